@@ -1,0 +1,29 @@
+#include "loaded_save.h"
+
+#include "dialogs.h"
+#include "messages.h"
+#include "name_field.h"
+#include "record_search.h"
+#include "save_file.h"
+
+namespace vorbel {
+
+void LoadedSave::Load_File_For_Edit(const QString& PathAndName, LoadView& view, Dialogs& dialogs) {
+    view.showFileName(PathAndName);
+    CurrentFile = PathAndName;
+    const auto file = SaveFile::open(CurrentFile);
+    const auto name = file ? readNameField(file.value()) : Result<QString>(file.error());
+    if (!name) {
+        dialogs.message(messages::ErrorLoadingFile + PathAndName);
+        return;
+    }
+    view.showCharacterName(name.value());
+    FileLoaded = 1;
+}
+
+Result<std::int64_t> LoadedSave::SearchFile(QByteArrayView SearchString,
+                                            std::int64_t& StartOffset) const {
+    return vorbel::SearchFile(CurrentFile, SearchString, StartOffset);
+}
+
+} // namespace vorbel

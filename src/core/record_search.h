@@ -1,0 +1,29 @@
+#pragma once
+
+#include "byte_types.h"
+#include "chunked_scan.h"
+#include "result.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace vorbel {
+
+// An item record is found by its type code: three zero bytes, the key byte, then four bytes 255.
+inline constexpr ScanReach RecordKeyReach{3, 4};
+
+// The first index i in [first, last) at which bytes[i] is the key byte inside that pattern.
+// Every index in the range must have its reach inside `bytes`.
+[[nodiscard]] std::optional<std::size_t> findRecordKey(ByteRun bytes, std::size_t first,
+                                                       std::size_t last, Byte key);
+
+// The key position of the first item record at or after `StartOffset` whose key byte is the
+// first byte of `SearchString`, or 0 when there is none. `StartOffset` below 1 is raised to 1,
+// and the caller's variable receives it.
+[[nodiscard]] Result<std::int64_t> SearchFile(const QString& path, QByteArrayView SearchString,
+                                              std::int64_t& StartOffset,
+                                              std::size_t chunkSize = DefaultScanChunk);
+
+} // namespace vorbel

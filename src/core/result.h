@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace vorbel {
+
+// Why a file operation failed: what was attempted, on which path, and the system's reason.
+struct FileError {
+    enum class Operation { Open, Read, Write };
+
+    Operation operation;
+    QString path;
+    QString reason;
+
+    // The one message a command shows for it.
+    [[nodiscard]] QString message() const;
+};
+
+template <class T = std::monostate> class [[nodiscard]] Result {
+public:
+    Result() requires std::is_same_v<T, std::monostate> : m_state(std::monostate{}) {}
+    Result(T value)
+        : m_state(std::move(value)) {}
+    Result(FileError error)
+        : m_state(std::move(error)) {}
+
+    [[nodiscard]] bool ok() const { return std::holds_alternative<T>(m_state); }
+    explicit operator bool() const { return ok(); }
+
+    [[nodiscard]] const T& value() const& { return std::get<T>(m_state); }
+    [[nodiscard]] T& value() & { return std::get<T>(m_state); }
+    [[nodiscard]] T&& value() && { return std::get<T>(std::move(m_state)); }
+    [[nodiscard]] const FileError& error() const { return std::get<FileError>(m_state); }
+
+private:
+    std::variant<T, FileError> m_state;
+};
+
+using Status = Result<>;
+
+} // namespace vorbel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "byte_types.h"
+#include "result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+namespace vorbel {
+
+// One open save file, opened for reading and writing at byte positions and closed when the
+// object goes out of scope, on every way out of the code that holds it.
+class SaveFile {
+public:
+    // Opens an existing regular file without truncating it. Never creates a file, and refuses
+    // directories, FIFOs and devices before reading anything from them.
+    [[nodiscard]] static Result<SaveFile> open(const QString& path);
+
+    SaveFile(SaveFile&&) noexcept;
+    SaveFile& operator=(SaveFile&&) noexcept;
+    ~SaveFile();
+
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+    [[nodiscard]] Result<std::int64_t> length() const;
+
+    // Reads up to `count` bytes from `position` on. Positions past the end hold no byte, so near
+    // the end fewer bytes come back.
+    [[nodiscard]] Result<QByteArray> read(FilePosition position, std::int64_t count) const;
+
+    // Fills `buffer` from `position` on, as far as the file reaches; returns how many bytes came.
+    [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
+                                                std::span<Byte> buffer) const;
+
+    // Writes the run unchanged at `position` and the positions after it, extending the file when
+    // the run reaches past its end, and waits until the bytes are on the storage device.
+    [[nodiscard]] Status write(FilePosition position, ByteRun run);
+
+private:
+    SaveFile(QString path, std::unique_ptr<QFile> file);
+
+    [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
+    [[nodiscard]] bool seek(FilePosition position) const;
+
+    QString m_path;
+    std::unique_ptr<QFile> m_file;
+};
+
+} // namespace vorbel

@@ -1,0 +1,34 @@
+#include "count_patches.h"
+
+#include "core/messages.h"
+#include "core/record_image.h"
+
+namespace vorbel::patches {
+
+namespace {
+
+constexpr auto FiftyThousand = recordImage({50'000});
+constexpr auto OneThousand = recordImage({1'000});
+
+// The failure text of these two ends in a blank followed by the search key itself.
+PatchCommand countPatch(QByteArray searchKey, ByteRun image, const char* successMessage) {
+    const auto failure = messages::UnableToFind + QLatin1Char(' ') + QString::fromLatin1(searchKey);
+    return {{{std::move(searchKey), image, failure}}, QString::fromLatin1(successMessage)};
+}
+
+} // namespace
+
+const PatchCommand& bottleCapMod() {
+    static const PatchCommand command =
+        countPatch(QByteArray("\x29\xFF\xFF\xFF\xFF", 5), FiftyThousand,
+                   "Bottle caps successfully changed to 50,000");
+    return command;
+}
+
+const PatchCommand& stimPakMod() {
+    static const PatchCommand command =
+        countPatch(QByteArray("\x28", 1), OneThousand, "StimPaks successfully changed to 1,000");
+    return command;
+}
+
+} // namespace vorbel::patches

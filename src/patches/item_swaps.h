@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/patch_command.h"
+
+// Patches that turn one item into another.
+namespace vorbel::patches {
+
+[[nodiscard]] const PatchCommand& knifeToSuperSledge();
+[[nodiscard]] const PatchCommand& firstAidKitToStealthBoy();
+[[nodiscard]] const PatchCommand& lockpickToElectronicLockpick();
+
+} // namespace vorbel::patches

@@ -1,0 +1,55 @@
+#include "qt_dialogs.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace vorbel {
+
+QString boxText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QString boxTitle(const QString& title) {
+    return title.isEmpty() ? QStringLiteral("Vorbel") : title;
+}
+
+Dialogs::Answer QtDialogs::messageBox(const QString& text, Buttons buttons, Icon icon,
+                                      const QString& title) {
+    const auto qtIcon = [icon] {
+        switch (icon) {
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::None:
+            break;
+        }
+        return QMessageBox::NoIcon;
+    }();
+    const auto qtButtons =
+        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    QMessageBox box(qtIcon, boxTitle(title), boxText(text), qtButtons, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+}
+
+QString QtDialogs::inputBox(const QString& prompt, const QString& title,
+                            const QString& defaultText) {
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(boxTitle(title));
+    dialog.setLabelText(boxText(prompt));
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+} // namespace vorbel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/dialogs.h"
+
+class QWidget;
+
+namespace vorbel {
+
+// The real boxes: QMessageBox and QInputDialog, modal over `parent`.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr)
+        : m_parent(parent) {}
+
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon,
+                      const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// A box shows carriage returns as line breaks, and the program's name where no title is given.
+[[nodiscard]] QString boxText(const QString& text);
+[[nodiscard]] QString boxTitle(const QString& title);
+
+} // namespace vorbel

@@ -1,0 +1,56 @@
+#include "scripted_dialogs.h"
+
+#include <stdexcept>
+
+namespace vorbel::testing {
+
+Box okBox(const QString& text) {
+    return Box{Box::Kind::Message, text, Dialogs::Buttons::Ok, Dialogs::Icon::None, {}, {}};
+}
+
+Box inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return Box{Box::Kind::Input,    prompt, Dialogs::Buttons::Ok,
+               Dialogs::Icon::None, title,  defaultText};
+}
+
+void PrintTo(const Box& box, std::ostream* out) {
+    *out << (box.kind == Box::Kind::Input ? "input" : "message") << " box \""
+         << box.text.toStdString() << "\" buttons=" << static_cast<int>(box.buttons)
+         << " icon=" << static_cast<int>(box.icon) << " title=\"" << box.title.toStdString()
+         << "\" default=\"" << box.defaultText.toStdString() << '"';
+}
+
+ScriptedDialogs& ScriptedDialogs::answer(Answer reply) {
+    m_replies.emplace_back(reply);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::type(const QString& text) {
+    m_replies.emplace_back(text);
+    return *this;
+}
+
+ScriptedDialogs::Reply ScriptedDialogs::nextReply(const Box& box) {
+    if (m_replies.empty())
+        throw std::logic_error("no reply queued for the box \"" + box.text.toStdString() + '"');
+    auto reply = std::move(m_replies.front());
+    m_replies.pop_front();
+    return reply;
+}
+
+Dialogs::Answer ScriptedDialogs::messageBox(const QString& text, Buttons buttons, Icon icon,
+                                            const QString& title) {
+    const auto& box = m_boxes.emplace_back(Box{Box::Kind::Message, text, buttons, icon, title, {}});
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return std::get<Answer>(nextReply(box));
+}
+
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
+                                  const QString& defaultText) {
+    const auto& box = m_boxes.emplace_back(
+        Box{Box::Kind::Input, prompt, Buttons::Ok, Icon::None, title, defaultText});
+    return std::get<QString>(nextReply(box));
+}
+
+} // namespace vorbel::testing

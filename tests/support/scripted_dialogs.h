@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/dialogs.h"
+
+#include <QString>
+
+#include <deque>
+#include <ostream>
+#include <variant>
+#include <vector>
+
+namespace vorbel::testing {
+
+// One box as a command showed it.
+struct Box {
+    enum class Kind { Message, Input };
+
+    Kind kind = Kind::Message;
+    QString text;
+    Dialogs::Buttons buttons = Dialogs::Buttons::Ok;
+    Dialogs::Icon icon = Dialogs::Icon::None;
+    QString title;
+    QString defaultText;
+
+    bool operator==(const Box&) const = default;
+};
+
+// The usual OK box with no icon and no title.
+[[nodiscard]] Box okBox(const QString& text);
+[[nodiscard]] Box inputBox(const QString& prompt, const QString& title,
+                           const QString& defaultText = {});
+
+void PrintTo(const Box& box, std::ostream* out);
+
+// Answers every box from a queue and records them all in order. A box with the OK button only
+// needs no queued answer; a Yes/No box and an input box each take the next one.
+class ScriptedDialogs final : public Dialogs {
+public:
+    using Reply = std::variant<Answer, QString>;
+
+    ScriptedDialogs& answer(Answer reply);
+    ScriptedDialogs& type(const QString& text);
+
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon,
+                      const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+
+    [[nodiscard]] const std::vector<Box>& boxes() const { return m_boxes; }
+    [[nodiscard]] bool allRepliesUsed() const { return m_replies.empty(); }
+
+private:
+    Reply nextReply(const Box& box);
+
+    std::deque<Reply> m_replies;
+    std::vector<Box> m_boxes;
+};
+
+} // namespace vorbel::testing
