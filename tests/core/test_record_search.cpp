@@ -1,8 +1,14 @@
 #include "core/record_search.h"
 
+#include "reference_search.h"
+#include "support/file_faults.h"
 #include "support/save_fixture.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace vorbel {
 namespace {
@@ -10,12 +16,136 @@ namespace {
 using testing::SaveBytes;
 using testing::TempSave;
 
-TEST(SearchFile, FindsFirstRecord) {
-    const TempSave save(SaveBytes(400).record(0x29, 200).record(0x29, 300));
+struct SearchCase {
+    const char* what;
+    QByteArray file;
+    char key;
+    std::int64_t startOffset;
+    std::int64_t expected;
+};
+
+class SearchFileCases : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchFileCases, FindsTheFirstMatchingKeyPosition) {
+    const auto& c = GetParam();
+    const TempSave save(c.file);
+    auto start = c.startOffset;
+    const auto found = SearchFile(save.path(), QByteArrayView(&c.key, 1), start);
+    ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
+    EXPECT_EQ(found.value(), c.expected);
+    EXPECT_EQ(save.contents(), c.file) << "the search changed the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SearchFileCases,
+    ::testing::Values(
+        SearchCase{"first at 200", SaveBytes(400).record(0x29, 200), 0x29, 1, 200},
+        SearchCase{"only the first of two", SaveBytes(400).record(0x29, 300).record(0x29, 200),
+                   0x29, 1, 200},
+        SearchCase{"an early match is still the first",
+                   SaveBytes(400).record(0x29, 51).record(0x29, 300), 0x29, 1, 51},
+        SearchCase{"another key byte does not match", SaveBytes(400).record(0x28, 200), 0x29, 1, 0},
+        SearchCase{"key byte at position 1 is passed over",
+                   SaveBytes(400).bytes(1, {0x29, 0xFF, 0xFF, 0xFF, 0xFF}).record(0x29, 100), 0x29,
+                   1, 100},
+        SearchCase{"pattern starting at position 1", SaveBytes(400).record(0x29, 4), 0x29, 1, 4},
+        SearchCase{"pattern ending at the last byte", SaveBytes(400).record(0x29, 396), 0x29, 1,
+                   396},
+        SearchCase{"too few bytes after the key",
+                   SaveBytes(399).bytes(393, {0, 0, 0, 0x29, 0xFF, 0xFF, 0xFF}), 0x29, 1, 0},
+        SearchCase{"start offset 0 is raised to 1", SaveBytes(100).record(0x29, 4), 0x29, 0, 4},
+        SearchCase{"negative start offset", SaveBytes(100).record(0x29, 60), 0x29, -7, 60},
+        SearchCase{"start after a match", SaveBytes(400).record(0x29, 100).record(0x29, 300), 0x29,
+                   101, 300},
+        SearchCase{"start exactly on a match", SaveBytes(400).record(0x29, 100), 0x29, 100, 100},
+        SearchCase{"a fifth 255 before the key breaks the zeros",
+                   SaveBytes(400).record(0x29, 100).bytes(97, {0xFF}), 0x29, 1, 0},
+        SearchCase{"key byte 255 overlapping its own tail",
+                   SaveBytes(400).bytes(100, {0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), '\xFF', 1,
+                   103},
+        SearchCase{"key byte 0 right after three zeros",
+                   SaveBytes(400, '\x01').bytes(50, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), '\0', 1,
+                   53},
+        SearchCase{"an empty file", QByteArray(), 0x29, 1, 0}));
+
+TEST(SearchFile, StartOffsetBelowOneReachesTheCaller) {
+    const TempSave save(SaveBytes(100));
+    for (const std::int64_t given : {0, -1, -1000}) {
+        auto start = given;
+        ASSERT_TRUE(SearchFile(save.path(), "\x29", start).ok());
+        EXPECT_EQ(start, 1) << "given " << given;
+    }
+    std::int64_t start = 40;
+    ASSERT_TRUE(SearchFile(save.path(), "\x29", start).ok());
+    EXPECT_EQ(start, 40);
+}
+
+TEST(SearchFile, OnlyTheFirstCharacterOfTheKeyCounts) {
+    const TempSave save(SaveBytes(400).record(0x29, 200));
     std::int64_t start = 1;
-    const auto found = SearchFile(save.path(), "\x29", start);
-    ASSERT_TRUE(found.ok());
-    EXPECT_EQ(found.value(), 200);
+    EXPECT_EQ(SearchFile(save.path(), QByteArray("\x29\xFF\xFF\xFF\xFF", 5), start).value(), 200);
+}
+
+TEST(SearchFile, AnEmptyKeyMatchesNothing) {
+    const TempSave save(SaveBytes(400).record(0, 200));
+    std::int64_t start = 1;
+    EXPECT_EQ(SearchFile(save.path(), QByteArrayView(), start).value(), 0);
+}
+
+// Random files with patterns planted where the edges are: the start, the end, overlapping each
+// other, around positions 51 and 52, and across every chunk boundary.
+TEST(SearchFile, AgreesWithThePositionByPositionRule) {
+    std::mt19937 random(20261223);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const TempSave save;
+    int matches = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const auto size = pick(0, 300);
+        // A small alphabet makes near-misses common: zeros, 255s and the key byte.
+        const char alphabet[] = {'\0', '\xFF', '\x29', '\x01'};
+        QByteArray file(size, '\0');
+        for (auto& byte : file)
+            byte = alphabet[pick(0, 3)];
+        const int plants = pick(0, 3);
+        for (int i = 0; i < plants && size >= 8; ++i) {
+            const int anchors[] = {4, 51, 52, size - 4, pick(4, size - 4)};
+            const auto keyPosition = std::clamp(anchors[pick(0, 4)] + pick(-2, 2), 4, size - 4);
+            const QByteArray pattern("\0\0\0\x29\xFF\xFF\xFF\xFF", 8);
+            file.replace(keyPosition - 4, 8, pattern);
+        }
+        save.write(file);
+        const auto startOffset = static_cast<std::int64_t>(pick(-2, size + 2));
+        const auto chunk = static_cast<std::size_t>(pick(8, 40));
+        const auto expected = testing::referenceSearch(file, '\x29', startOffset);
+        matches += expected != 0;
+
+        auto start = startOffset;
+        const auto found = SearchFile(save.path(), "\x29", start, chunk);
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found.value(), expected)
+            << "size " << size << ", start " << startOffset << ", chunk " << chunk << ", file "
+            << file.toHex().toStdString();
+    }
+    EXPECT_GT(matches, 1000) << "the generated files should find many matches";
+}
+
+TEST(SearchFile, APathThatIsNoRegularFileIsRefusedAndNothingIsCreated) {
+    const TempSave missing(SaveBytes(100));
+    const TempSave directory(SaveBytes(100));
+    const TempSave fifo(SaveBytes(100));
+    QFile::remove(missing.path());
+    testing::replaceWithDirectory(directory.path());
+    testing::replaceWithFifo(fifo.path());
+    for (const auto* save : {&missing, &directory, &fifo}) {
+        std::int64_t start = 1;
+        const auto found = SearchFile(save->path(), "\x29", start);
+        ASSERT_FALSE(found.ok()) << save->path().toStdString();
+        EXPECT_EQ(found.error().path, save->path());
+        EXPECT_FALSE(found.error().reason.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing.path()));
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+#include "file_faults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorbel::testing {
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+void removeFile(const QString& path) {
+    if (!QFile::remove(path))
+        throw std::runtime_error("cannot remove " + path.toStdString());
+}
+
+} // namespace
+
+void replaceWithDirectory(const QString& path) {
+    removeFile(path);
+    if (!QDir().mkdir(path))
+        throw std::runtime_error("cannot make directory " + path.toStdString());
+}
+
+void replaceWithFifo(const QString& path) {
+    removeFile(path);
+    if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        throw std::runtime_error("cannot make FIFO " + path.toStdString());
+}
+
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::make(const QString& path, QString& why) {
+    if (geteuid() != 0) {
+        if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
+            throw std::runtime_error("cannot chmod " + path.toStdString());
+        return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(path, false));
+    }
+    if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), path})) {
+        why = QStringLiteral("running as root, and chattr +i is not possible here");
+        return nullptr;
+    }
+    return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(path, true));
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (m_immutable)
+        run(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    else
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why) {
+    std::unique_ptr<TinyDisk> disk(new TinyDisk);
+    if (!disk->m_dir.isValid() ||
+        !run(QStringLiteral("mount"),
+             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk->m_dir.path()})) {
+        why = QStringLiteral("mounting a tmpfs is not permitted here");
+        disk.reset();
+    }
+    return disk;
+}
+
+TinyDisk::~TinyDisk() {
+    run(QStringLiteral("umount"), {m_dir.path()});
+}
+
+void TinyDisk::fill() const {
+    QFile filler(filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot create filler");
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+
+std::optional<int> openDescriptorCount() {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    if (!fds.exists())
+        return std::nullopt;
+    return static_cast<int>(
+        fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace vorbel::testing

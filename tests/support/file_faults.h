@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+// Real file system faults for tests: nothing here mocks the file system.
+namespace vorbel::testing {
+
+// Replaces the file at `path` with an empty directory of the same name.
+void replaceWithDirectory(const QString& path);
+
+// Replaces the file at `path` with a FIFO of the same name.
+void replaceWithFifo(const QString& path);
+
+// Makes a file refuse writes while the guard lives. As root a mode change does not stop a write,
+// so there the file is made immutable instead. Empty, with the reason in `why`, where neither is
+// possible.
+class ReadOnlyFile {
+public:
+    static std::unique_ptr<ReadOnlyFile> make(const QString& path, QString& why);
+    ~ReadOnlyFile();
+
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+private:
+    ReadOnlyFile(QString path, bool immutable)
+        : m_path(std::move(path))
+        , m_immutable(immutable) {}
+
+    QString m_path;
+    bool m_immutable;
+};
+
+// A tiny file system of its own (a tmpfs) that the test can fill up. Empty, with the reason in
+// `why`, where the test may not mount one.
+class TinyDisk {
+public:
+    static std::unique_ptr<TinyDisk> mount(QString& why);
+    ~TinyDisk();
+
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    [[nodiscard]] QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // Writes filler until the file system has no room left.
+    void fill() const;
+
+private:
+    TinyDisk() = default;
+
+    QTemporaryDir m_dir;
+};
+
+// How many file descriptors this process has open, or nothing where the system does not say.
+[[nodiscard]] std::optional<int> openDescriptorCount();
+
+} // namespace vorbel::testing
