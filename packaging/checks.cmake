@@ -1,0 +1,52 @@
+# Tests that the installed files are complete and that desktops and software centres accept them.
+set(VORBEL_STAGE ${CMAKE_CURRENT_BINARY_DIR}/install-stage)
+
+add_test(NAME vorbel_install_stage
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D STAGE=${VORBEL_STAGE}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/install_stage.cmake)
+set_tests_properties(vorbel_install_stage PROPERTIES FIXTURES_SETUP vorbel_installed)
+
+set(VORBEL_EXPECTED_FILES
+    ${CMAKE_INSTALL_BINDIR}/vorbel
+    ${CMAKE_INSTALL_DATADIR}/applications/${VORBEL_APP_ID}.desktop
+    ${CMAKE_INSTALL_DATADIR}/metainfo/${VORBEL_APP_ID}.metainfo.xml
+    ${VORBEL_ICON_DIR}/scalable/apps/${VORBEL_APP_ID}.svg)
+if(RSVG_CONVERT)
+    foreach(size IN LISTS VORBEL_ICON_SIZES)
+        list(APPEND VORBEL_EXPECTED_FILES ${VORBEL_ICON_DIR}/${size}x${size}/apps/${VORBEL_APP_ID}.png)
+    endforeach()
+endif()
+add_test(NAME vorbel_install_layout
+    COMMAND ${CMAKE_COMMAND} -D STAGE=${VORBEL_STAGE} "-D EXPECTED=${VORBEL_EXPECTED_FILES}"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install_layout.cmake)
+set_tests_properties(vorbel_install_layout PROPERTIES FIXTURES_REQUIRED vorbel_installed)
+
+add_test(NAME vorbel_desktop_icon_installed
+    COMMAND ${CMAKE_COMMAND}
+            -D DESKTOP_FILE=${VORBEL_STAGE}/${CMAKE_INSTALL_DATADIR}/applications/${VORBEL_APP_ID}.desktop
+            -D ICON_DIR=${VORBEL_STAGE}/${VORBEL_ICON_DIR}/scalable/apps
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_desktop_icon.cmake)
+set_tests_properties(vorbel_desktop_icon_installed PROPERTIES FIXTURES_REQUIRED vorbel_installed)
+
+add_test(NAME vorbel_screenshots_present
+    COMMAND ${CMAKE_COMMAND} -D METAINFO=${VORBEL_METAINFO}
+            -D SCREENSHOT_DIR=${PROJECT_SOURCE_DIR}/docs/screenshots
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_screenshots.cmake)
+
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+    add_test(NAME vorbel_desktop_file_valid
+        COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_CURRENT_SOURCE_DIR}/${VORBEL_APP_ID}.desktop)
+    # It exits 0 on warnings and hints, but prints them; a clean file gives no output at all.
+    set_tests_properties(vorbel_desktop_file_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(error|warning|hint): ")
+endif()
+
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+    add_test(NAME vorbel_metainfo_valid
+        COMMAND ${APPSTREAMCLI} validate --no-net --strict ${VORBEL_METAINFO})
+    # The tree check also matches the metainfo to the installed desktop file and icon.
+    add_test(NAME vorbel_install_tree_valid
+        COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict ${VORBEL_STAGE})
+    set_tests_properties(vorbel_install_tree_valid PROPERTIES FIXTURES_REQUIRED vorbel_installed)
+endif()

@@ -1,0 +1,23 @@
+# `cpack -G DEB` in the build directory packs everything that `cmake --install` puts in place.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vorbel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Line breaks keep the control file's long description within Debian's usual width.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Vorbel changes the character and the inventory in one save slot's save.dat
+of the game Ashvane: it swaps items for better ones, sets the number of bottle
+caps and StimPaks, renames the character and changes its seven attributes.
+Every command writes to the save file at once, with no undo and no backup.]])
+set(CPACK_PACKAGE_CONTACT "Vorbel developers")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORBEL_WEBSITE_URL})
+# dpkg-shlibdeps derives Depends from the libraries the binary links; the Qt platform plugin
+# for X11 comes with libqt6gui6, so nothing has to be added by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
