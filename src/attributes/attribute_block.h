@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/byte_types.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vorbel {
+
+// The character's seven attributes, in the order the save file holds them.
+inline constexpr std::size_t AttributeCount = 7;
+using Attributes = std::array<Byte, AttributeCount>;
+
+// Each attribute is the least significant byte of a big-endian 32-bit value, so the attribute
+// bytes of a block lie 4 bytes apart, from offset 0 (ST) to offset 24 (LK).
+inline constexpr std::int64_t AttributeSpacing = 4;
+inline constexpr std::int64_t LastAttributeOffset = AttributeSpacing * (AttributeCount - 1);
+
+[[nodiscard]] constexpr std::int64_t attributeOffset(std::size_t index) {
+    return AttributeSpacing * static_cast<std::int64_t>(index);
+}
+
+// The attribute block as found in a save file: the values and the position of the ST byte.
+struct AttributeBlock {
+    Attributes values;
+    FilePosition position;
+
+    bool operator==(const AttributeBlock&) const = default;
+};
+
+} // namespace vorbel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "attribute_block.h"
+#include "core/chunked_scan.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <optional>
+
+namespace vorbel {
+
+class Dialogs;
+
+namespace attribute_messages {
+inline constexpr QLatin1StringView BusyNotice{"This will take a moment."};
+inline constexpr QLatin1StringView NotFound{"Unable to find apropriate data "};
+inline constexpr QLatin1StringView NothingEntered{"You entered nothing or pressed Cancel"};
+inline constexpr QLatin1StringView NotANumber{"you did not enter a number"};
+inline constexpr QLatin1StringView Saved{"Player Attributes successfully changed."};
+} // namespace attribute_messages
+
+// What the attribute editor holds between its commands: the values as found and changed since,
+// where their block lies, and the file it lies in, whatever file the main window loads later.
+struct AttributeSheet {
+    Attributes AttributeValues{};
+    FilePosition BlockPosition{0};
+    QString AttributeFile;
+};
+
+// The busy notice, then the attribute block of the file at `pandn2`. When there is none, or the
+// file cannot be read, says so and returns nothing. The file is closed before any message.
+[[nodiscard]] std::optional<AttributeSheet>
+readAttributeSheet(const QString& pandn2, Dialogs& dialogs,
+                   std::size_t chunkSize = DefaultScanChunk);
+
+// A Modify command: asks for a new value of the attribute at `index`, the current one offered.
+// Returns whether the value was replaced; nothing is written to the file.
+[[nodiscard]] bool modifyAttribute(Attributes& values, std::size_t index, Dialogs& dialogs);
+
+// Writes the seven values as single bytes at their offsets from the block position, and reports.
+// Returns false, with the reason shown and no success message, when the file cannot be written.
+[[nodiscard]] bool writeAttributeSheet(const AttributeSheet& sheet, Dialogs& dialogs);
+
+} // namespace vorbel

@@ -1,0 +1,96 @@
+#include "name_change.h"
+
+#include "core/dialogs.h"
+#include "core/loaded_save.h"
+#include "core/messages.h"
+#include "core/name_field.h"
+#include "core/save_file.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace vorbel {
+
+namespace {
+
+constexpr std::array<Byte, NameFieldLength> ClearingRun{};
+
+// The answer as the bytes of the field, or the message that refuses it.
+std::variant<QByteArray, QLatin1StringView> nameFieldBytes(const QString& answer) {
+    const bool latin1 =
+        std::all_of(answer.begin(), answer.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (!latin1)
+        return name_change_messages::NotLatin1;
+    if (answer.size() > NameFieldLength)
+        return name_change_messages::TooLong;
+    return answer.toLatin1();
+}
+
+Status writeName(SaveFile& file, const QByteArray& name) {
+    if (auto cleared = file.write(NameFieldStart, ClearingRun); !cleared)
+        return cleared;
+    if (name.isEmpty())
+        return {};
+    return file.write(NameFieldStart, ByteRun(reinterpret_cast<const Byte*>(name.constData()),
+                                              static_cast<std::size_t>(name.size())));
+}
+
+// From the open to the close: the question, the old name, the answer written and the stored
+// name shown. Returns the answer when the name was changed; every refusal has been shown.
+std::optional<QString> renameInFile(const QString& path, LoadView& view, Dialogs& dialogs) {
+    namespace text = name_change_messages;
+    auto file = SaveFile::open(path);
+    if (!file) {
+        dialogs.message(file.error().message());
+        return std::nullopt;
+    }
+    if (dialogs.messageBox(text::Question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question,
+                           text::QuestionTitle) == Dialogs::Answer::No)
+        return std::nullopt;
+
+    const auto oldName = readNameField(file.value());
+    if (!oldName) {
+        dialogs.message(oldName.error().message());
+        return std::nullopt;
+    }
+    auto answer = dialogs.inputBox(text::PromptBefore + oldName.value() + text::PromptAfter,
+                                   text::PromptTitle, QString());
+    const auto bytes = nameFieldBytes(answer);
+    if (const auto* refusal = std::get_if<QLatin1StringView>(&bytes)) {
+        dialogs.message(*refusal);
+        return std::nullopt;
+    }
+    const auto written = writeName(file.value(), std::get<QByteArray>(bytes));
+    const auto stored = written ? readNameField(file.value()) : Result<QString>(written.error());
+    if (!stored) {
+        dialogs.message(stored.error().message());
+        return std::nullopt;
+    }
+    view.showCharacterName(stored.value());
+    return answer;
+}
+
+} // namespace
+
+void changeName(const LoadedSave& save, LoadView& view, Dialogs& dialogs) {
+    if (!save.isLoaded()) {
+        dialogs.message(messages::SelectFileFirst);
+        return;
+    }
+    if (const auto answer = renameInFile(save.CurrentFile, view, dialogs))
+        dialogs.message(name_change_messages::Changed + *answer);
+}
+
+QString paintedText(const QString& text) {
+    QString painted;
+    painted.reserve(text.size());
+    for (const auto c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+            c.category() != QChar::Other_Control)
+            painted.append(c);
+    return painted;
+}
+
+} // namespace vorbel

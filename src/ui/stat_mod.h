@@ -1,0 +1,83 @@
+#pragma once
+
+// moc of Qt 6.4 cannot parse the standard library's concepts that this header pulls in; it does
+// not need the declarations.
+#ifndef Q_MOC_RUN
+#include "attributes/attribute_sheet.h"
+#endif
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace vorbel {
+
+class Dialogs;
+
+// The attribute editor: shows the seven attributes of the save file it was filled from and lets
+// the user change and save them. A top-level window with no owner, shown without waiting, so the
+// main window stays usable while it is open.
+class StatMod : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StatMod(Dialogs& dialogs);
+
+    // Fills the window from the save file at `pandn2` and shows it, or, when the file holds no
+    // attribute block or cannot be read, says so and unloads the window without showing it.
+    void loaddata(const QString& pandn2);
+
+    [[nodiscard]] const AttributeSheet& sheet() const { return m_sheet; }
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+
+    // Hides the window and discards it with its values.
+    void unload();
+
+signals:
+    // The window is being discarded: nothing may refer to it any more.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void modify(std::size_t index);
+    void showValues();
+
+    Dialogs& m_dialogs;
+    AttributeSheet m_sheet;
+    QLabel* m_stats = nullptr;
+    bool m_unloading = false;
+};
+
+// The one attribute editor of the program: created on its first reference, forgotten when it is
+// unloaded, so the next reference creates it afresh.
+class StatModSlot {
+public:
+    explicit StatModSlot(Dialogs& dialogs)
+        : m_dialogs(dialogs) {}
+    ~StatModSlot();
+
+    StatModSlot(const StatModSlot&) = delete;
+    StatModSlot& operator=(const StatModSlot&) = delete;
+
+    [[nodiscard]] StatMod& get();
+    // The window if it exists, without creating it.
+    [[nodiscard]] StatMod* existing() const { return m_window; }
+
+private:
+    Dialogs& m_dialogs;
+    QPointer<StatMod> m_window;
+};
+
+} // namespace vorbel
