@@ -1,0 +1,117 @@
+// Times SearchFile scanning whole files without a match against the floors it cannot beat: one
+// read of the whole file, and memchr over the same bytes in memory.
+
+#include "bench_bytes.h"
+#include "call_timer.h"
+#include "core/record_search.h"
+#include "result_table.h"
+#include "scan_check.h"
+#include "scratch_files.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace vorbel::bench {
+
+namespace {
+
+struct FileSize {
+    const char* label;
+    std::size_t bytes;
+};
+
+constexpr std::size_t KiB = 1024;
+constexpr std::size_t MiB = KiB * KiB;
+constexpr std::array Sizes{
+    FileSize{"64 KiB", 64 * KiB},
+    FileSize{"1 MiB", MiB},
+    FileSize{"64 MiB", 64 * MiB},
+    FileSize{"1 GiB", KiB* MiB},
+};
+
+// Each sample covers about this many bytes, so a small file is timed over many calls.
+constexpr std::size_t BytesPerSample = 256 * MiB;
+constexpr int Rounds = 9;
+
+std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, const QString& path,
+                                  std::span<Byte> bytes) {
+    const auto key = static_cast<char>(SearchKey);
+    const std::array<TimedCall, 4> operations{
+        [&] {
+            std::int64_t start = 1;
+            const auto found = SearchFile(path, QByteArrayView(&key, 1), start);
+            return found && found.value() == 0;
+        },
+        // Reads the file back over the bytes it was written from: the same bytes, no second
+        // buffer of the file's size.
+        [&] { return readWholeFile(path, bytes); },
+        [&] { return std::memchr(bytes.data(), AbsentByte, bytes.size()) == nullptr; },
+        [&] {
+            return !findRecordKey(bytes, RecordKeyReach.before, bytes.size() - RecordKeyReach.after,
+                                  SearchKey);
+        },
+    };
+    const auto calls = static_cast<int>(std::max<std::size_t>(1, BytesPerSample / size.bytes));
+    const auto times = fastestCallTimes(operations, calls, Rounds);
+    if (!times)
+        return std::nullopt;
+    return FileTimes{.size = size.label,
+                     .kind = kind.name,
+                     .bytes = static_cast<std::int64_t>(size.bytes),
+                     .searchFile = (*times)[0],
+                     .wholeRead = (*times)[1],
+                     .memchr = (*times)[2],
+                     .scanInMemory = (*times)[3]};
+}
+
+int run() {
+    const ScratchDir dir;
+    // The largest file and its copy with a planted pattern exist at the same time.
+    const auto needed = static_cast<std::int64_t>(2 * Sizes.back().bytes + 64 * MiB);
+    if (!dir.holds(needed)) {
+        std::fprintf(stderr, "%s cannot take %lld bytes of files; point TMPDIR elsewhere\n",
+                     qPrintable(dir.path()), static_cast<long long>(needed));
+        return 1;
+    }
+
+    std::vector<FileTimes> rows;
+    std::uint64_t seed = 1;
+    for (const auto& size : Sizes) {
+        for (const auto& kind : byteKinds()) {
+            std::fprintf(stderr, "%s %s\n", size.label, kind.name);
+            const auto page = makeBytes(kind, size.bytes, seed++);
+            const auto bytes = page.span();
+            const auto path = dir.file(
+                QStringLiteral("%1-%2.dat").arg(size.bytes).arg(QString::fromLatin1(kind.name)));
+            if (!writeFile(path, bytes)) {
+                std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
+                return 1;
+            }
+            if (!searchFindsOnlyPlanted(path, dir.file(QStringLiteral("planted.dat")), bytes))
+                return 1;
+            const auto times = timeFile(size, kind, path, bytes);
+            QFile::remove(path);
+            if (!times) {
+                std::fprintf(stderr, "a timed call gave a wrong result on %s\n", qPrintable(path));
+                return 1;
+            }
+            rows.push_back(*times);
+        }
+    }
+    printTable(rows);
+    return 0;
+}
+
+} // namespace
+
+} // namespace vorbel::bench
+
+int main() {
+    return vorbel::bench::run();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/byte_types.h"
+
+#include <QString>
+
+#include <span>
+
+namespace vorbel::bench {
+
+// Whether the search finds nothing in the file at `path`, which holds `bytes`, nor in `bytes` in
+// memory, and finds the pattern planted near the end of a copy written to `copyPath`, and in
+// memory. `bytes` is restored before it returns; the copy is removed. Prints what went wrong.
+[[nodiscard]] bool searchFindsOnlyPlanted(const QString& path, const QString& copyPath,
+                                          std::span<Byte> bytes);
+
+} // namespace vorbel::bench

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/byte_types.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace vorbel::bench {
+
+// A temporary directory for the generated files, removed with everything in it at the end.
+class ScratchDir {
+public:
+    ScratchDir() = default;
+
+    // Whether the directory exists and its file system has `bytes` free.
+    [[nodiscard]] bool holds(std::int64_t bytes) const;
+
+    [[nodiscard]] QString path() const { return m_dir.path(); }
+    [[nodiscard]] QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Creates or replaces the file with exactly these bytes.
+[[nodiscard]] bool writeFile(const QString& path, ByteRun bytes);
+
+// The cheapest whole-file read: open, one read into `buffer`, close. Returns whether the read
+// filled the buffer.
+[[nodiscard]] bool readWholeFile(const QString& path, std::span<Byte> buffer);
+
+} // namespace vorbel::bench
