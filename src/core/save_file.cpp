@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vorbel {
 
 namespace {
@@ -86,14 +88,29 @@ Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> b
 
 Status SaveFile::write(FilePosition position, ByteRun run) {
     using Op = FileError::Operation;
-    if (!seek(position))
-        return error(Op::Write, m_file->errorString());
-    const auto size = static_cast<qint64>(run.size());
-    if (m_file->write(reinterpret_cast<const char*>(run.data()), size) != size)
+    const auto length = m_file->size();
+    const auto end = position.offset() + static_cast<std::int64_t>(run.size());
+    // The part that grows the file goes first: if the disk is full, the bytes the file already
+    // held are still untouched, and the file is cut back to its old length.
+    const auto inside = std::clamp<std::int64_t>(length - position.offset(), 0,
+                                                 static_cast<std::int64_t>(run.size()));
+    if (end > length && !writeAt(FilePosition::fromOffset(position.offset() + inside),
+                                 run.subspan(static_cast<std::size_t>(inside)))) {
+        const auto reason = m_file->errorString();
+        m_file->resize(length);
+        return error(Op::Write, reason);
+    }
+    if (!writeAt(position, run.first(static_cast<std::size_t>(inside))))
         return error(Op::Write, m_file->errorString());
     if (const auto reason = platform::syncToDisk(*m_file))
         return error(Op::Write, *reason);
     return {};
+}
+
+bool SaveFile::writeAt(FilePosition position, ByteRun run) {
+    const auto size = static_cast<qint64>(run.size());
+    return size == 0 || (seek(position) &&
+                         m_file->write(reinterpret_cast<const char*>(run.data()), size) == size);
 }
 
 } // namespace vorbel

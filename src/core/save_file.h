@@ -37,7 +37,8 @@ public:
                                                 std::span<Byte> buffer) const;
 
     // Writes the run unchanged at `position` and the positions after it, extending the file when
-    // the run reaches past its end, and waits until the bytes are on the storage device.
+    // the run reaches past its end, and waits until the bytes are on the storage device. A write
+    // that fails leaves the bytes the file held before as they were.
     [[nodiscard]] Status write(FilePosition position, ByteRun run);
 
 private:
@@ -45,6 +46,7 @@ private:
 
     [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
     [[nodiscard]] bool seek(FilePosition position) const;
+    [[nodiscard]] bool writeAt(FilePosition position, ByteRun run);
 
     QString m_path;
     std::unique_ptr<QFile> m_file;

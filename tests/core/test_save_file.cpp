@@ -101,25 +101,32 @@ TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
     EXPECT_EQ(save.contents(), SaveBytes(100).data());
 }
 
-TEST(SaveFile, AWriteOnAFullDiskFails) {
+TEST(SaveFile, AWriteThatFindsTheDiskFullFailsAndLeavesTheFileAsItWas) {
     QString why;
     const auto disk = testing::TinyDisk::mount(why);
     if (!disk)
         GTEST_SKIP() << why.toStdString();
     const auto path = disk->filePath(QStringLiteral("save.dat"));
+    const QByteArray original(4096, '\x11');
     {
         QFile seed(path);
         ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-        ASSERT_EQ(seed.write(QByteArray(4096, '\0')), 4096);
+        ASSERT_EQ(seed.write(original), original.size());
     }
     disk->fill();
-    auto file = SaveFile::open(path);
-    ASSERT_TRUE(file.ok());
-    const std::array<Byte, 100> image{};
-    const auto written = file.value().write(FilePosition(4090), image);
-    ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error().operation, FileError::Operation::Write);
-    EXPECT_FALSE(written.error().reason.isEmpty());
+    {
+        auto file = SaveFile::open(path);
+        ASSERT_TRUE(file.ok());
+        std::array<Byte, 100> image{};
+        image.fill(0xAB);
+        const auto written = file.value().write(FilePosition(4050), image);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().operation, FileError::Operation::Write);
+        EXPECT_FALSE(written.error().reason.isEmpty());
+    }
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), original);
 }
 
 // Positions past 2 GiB are reached without overflow, in a sparse file that takes no room.

@@ -1,0 +1,233 @@
+#include "core/loaded_save.h"
+#include "core/patch_command.h"
+#include "patches/item_swaps.h"
+#include "patches/stack_exchanges.h"
+#include "patches/weapon_patches.h"
+
+#include "support/file_faults.h"
+#include "support/save_fixture.h"
+#include "support/scripted_dialogs.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace vorbel {
+namespace {
+
+using testing::Box;
+using testing::okBox;
+using testing::SaveBytes;
+using testing::ScriptedDialogs;
+using testing::TempSave;
+
+const QString Busy = QStringLiteral("This will take a moment");
+const QString NotFound = QStringLiteral("Unable to find apropriate data");
+const QString AmmoNotFound = QStringLiteral("Unable to find apropriate data for ammo");
+
+// Background bytes that no image holds, so a stray write always shows.
+constexpr char Fill = '\x5A';
+constexpr std::uint8_t OtherItem = 0x63;
+
+QByteArray imageOf(const PatchTarget& target) {
+    return QByteArray(reinterpret_cast<const char*>(target.image.data()),
+                      static_cast<qsizetype>(target.image.size()));
+}
+
+// `file` with `image` written from the record position of the key byte at `keyPosition`.
+QByteArray patched(QByteArray file, const QByteArray& image, std::int64_t keyPosition) {
+    const auto at = static_cast<qsizetype>(keyPosition - 52);
+    if (file.size() < at + image.size())
+        file.resize(at + image.size());
+    file.replace(at, image.size(), image);
+    return file;
+}
+
+std::vector<Box> run(const PatchCommand& command, const TempSave& file) {
+    LoadedSave save;
+    save.FileLoaded = 1;
+    save.CurrentFile = file.path();
+    ScriptedDialogs dialogs;
+    runPatchCommand(command, save, dialogs);
+    return dialogs.boxes();
+}
+
+struct SingleRecordRow {
+    const char* what;
+    const PatchCommand& (*patch)();
+    QString success;
+};
+
+const SingleRecordRow SingleRecordCommands[] = {
+    {"Knife", &patches::knifeToSuperSledge,
+     QStringLiteral("Knife successfully changed to Super Sledge")},
+    {"FirstAidKit", &patches::firstAidKitToStealthBoy,
+     QStringLiteral("First Aid Kit successfully changed to Stealth Boy")},
+    {"Lockpick", &patches::lockpickToElectronicLockpick,
+     QStringLiteral("Lockpick successfully changed to Electronic Lockpick")},
+    {"StimPak", &patches::stimPakToRadAway,
+     QStringLiteral("StimPaks successfully changed to 100 RadAways")},
+    {"RadAway", &patches::radAwayToRadX,
+     QStringLiteral("RadAways successfully changed to 100 Rad-X")},
+    {"RadX", &patches::radXToStimPak,
+     QStringLiteral("Rad-X successfully changed to 1000 StimPaks")},
+};
+
+class SingleRecordCommand : public ::testing::TestWithParam<SingleRecordRow> {
+protected:
+    const PatchTarget& target() const { return GetParam().patch().targets.at(0); }
+    std::uint8_t key() const { return static_cast<std::uint8_t>(target().searchKey.front()); }
+};
+
+// Records of other items before, among and after the item's two records: only the first of the
+// item's records changes, over exactly the length of the image.
+TEST_P(SingleRecordCommand, RewritesExactlyTheFirstRecordOfItsItem) {
+    ASSERT_EQ(GetParam().patch().targets.size(), 1u);
+    const SaveBytes before = SaveBytes(700, Fill)
+                                 .record(OtherItem, 100)
+                                 .record(key(), 300)
+                                 .record(OtherItem, 420)
+                                 .record(key(), 560)
+                                 .record(OtherItem, 650);
+    const TempSave file(before);
+    EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(GetParam().success)}));
+    EXPECT_EQ(file.contents().toHex(' '), patched(before, imageOf(target()), 300).toHex(' '));
+}
+
+TEST_P(SingleRecordCommand, WritesFromPositionOneForAKeyAtPosition52) {
+    const SaveBytes before = SaveBytes(200, Fill).record(key(), 52);
+    const TempSave file(before);
+    EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(GetParam().success)}));
+    EXPECT_EQ(file.contents(), patched(before, imageOf(target()), 52));
+}
+
+TEST_P(SingleRecordCommand, GrowsTheFileToHoldAnImageReachingPastTheEnd) {
+    const SaveBytes before = SaveBytes(304, Fill).record(key(), 300);
+    const TempSave file(before);
+    EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(GetParam().success)}));
+    const auto expected = patched(before, imageOf(target()), 300);
+    EXPECT_EQ(file.contents(), expected);
+    EXPECT_EQ(file.contents().size(), std::max<qsizetype>(304, 248 + target().image.size()));
+}
+
+TEST_P(SingleRecordCommand, WritesNothingWhenTheFirstRecordIsTooEarlyOrMissing) {
+    for (const auto& before : {SaveBytes(400, Fill).record(key(), 51).record(key(), 300),
+                               SaveBytes(400, Fill).record(OtherItem, 300), SaveBytes(0)}) {
+        const TempSave file(before);
+        EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(NotFound)}));
+        EXPECT_EQ(file.contents(), before.data());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SingleRecordCommand, ::testing::ValuesIn(SingleRecordCommands),
+                         [](const auto& row) { return std::string(row.param.what); });
+
+struct WeaponRow {
+    const char* what;
+    const PatchCommand& (*patch)();
+    QString success;
+};
+
+class WeaponCommand : public ::testing::TestWithParam<WeaponRow> {
+protected:
+    const PatchTarget& weapon() const { return GetParam().patch().targets.at(0); }
+    const PatchTarget& ammo() const { return GetParam().patch().targets.at(1); }
+    static std::uint8_t keyOf(const PatchTarget& target) {
+        return static_cast<std::uint8_t>(target.searchKey.front());
+    }
+};
+
+// The ammunition lies before the weapon: the second search starts again from position 1.
+TEST_P(WeaponCommand, ReplacesTheWeaponThenItsAmmunition) {
+    const SaveBytes before = SaveBytes(700, Fill)
+                                 .record(OtherItem, 100)
+                                 .record(keyOf(ammo()), 200)
+                                 .record(keyOf(weapon()), 400)
+                                 .record(keyOf(ammo()), 600);
+    const TempSave file(before);
+    EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(GetParam().success)}));
+    const auto expected = patched(patched(before, imageOf(weapon()), 400), imageOf(ammo()), 200);
+    EXPECT_EQ(file.contents().toHex(' '), expected.toHex(' '));
+
+    // Both records now carry new key bytes, so a second run finds no weapon and writes nothing.
+    EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(NotFound)}));
+    EXPECT_EQ(file.contents(), expected);
+}
+
+TEST_P(WeaponCommand, KeepsTheNewWeaponWhenNoAmmunitionIsFound) {
+    const SaveBytes before = SaveBytes(700, Fill).record(keyOf(weapon()), 400);
+    const TempSave file(before);
+    EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(AmmoNotFound)}));
+    EXPECT_EQ(file.contents(), patched(before, imageOf(weapon()), 400));
+}
+
+TEST_P(WeaponCommand, WritesNothingWithoutAWeapon) {
+    for (const auto& before :
+         {SaveBytes(700, Fill).record(keyOf(ammo()), 300),
+          SaveBytes(700, Fill).record(keyOf(weapon()), 40).record(keyOf(weapon()), 400)}) {
+        const TempSave file(before);
+        EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(NotFound)}));
+        EXPECT_EQ(file.contents(), before.data());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WeaponCommand,
+    ::testing::Values(
+        WeaponRow{"Pistol", &patches::pistolToTurboPlasmaRifle,
+                  QStringLiteral("Pistol successfully changed to Turbo Plasma Rifle")},
+        WeaponRow{"DesertEagle", &patches::desertEagleToAlienBlaster,
+                  QStringLiteral(".44 Magnum successfully changed to Alien Blaster")}),
+    [](const auto& row) { return std::string(row.param.what); });
+
+TEST(StackExchanges, TheCycleOnOneRecordEndsWithAThousandStimPaks) {
+    const SaveBytes before = SaveBytes(500, Fill).record(40, 300);
+    const TempSave file(before);
+    for (const auto& patch :
+         {patches::stimPakToRadAway, patches::radAwayToRadX, patches::radXToStimPak})
+        ASSERT_TRUE(
+            run(patch(), file).back().text.contains(QStringLiteral(" successfully changed to ")));
+    EXPECT_EQ(file.contents(), patched(before, imageOf(patches::radXToStimPak().targets[0]), 300));
+}
+
+TEST(StackExchanges, AnEarlierRecordWithTheNextKeyIsTheOneRewritten) {
+    const SaveBytes before = SaveBytes(500, Fill).record(48, 100).record(40, 300);
+    const TempSave file(before);
+    run(patches::stimPakToRadAway(), file);
+    run(patches::radAwayToRadX(), file);
+    const auto expected =
+        patched(patched(before, imageOf(patches::stimPakToRadAway().targets[0]), 300),
+                imageOf(patches::radAwayToRadX().targets[0]), 100);
+    EXPECT_EQ(file.contents(), expected);
+}
+
+TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
+    QString why;
+    const auto disk = testing::TinyDisk::mount(why);
+    if (!disk)
+        GTEST_SKIP() << why.toStdString();
+    const auto path = disk->filePath(QStringLiteral("save.dat"));
+    const SaveBytes before = SaveBytes(4096, Fill).record(47, 4092);
+    {
+        QFile seed(path);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(seed.write(before), before.data().size());
+    }
+    disk->fill();
+    LoadedSave save;
+    save.FileLoaded = 1;
+    save.CurrentFile = path;
+    ScriptedDialogs dialogs;
+    runPatchCommand(patches::firstAidKitToStealthBoy(), save, dialogs);
+
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_TRUE(dialogs.boxes()[1].text.startsWith(
+        QStringLiteral("Could not write the save file\r") + path))
+        << dialogs.boxes()[1].text.toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before.data());
+}
+
+} // namespace
+} // namespace vorbel
