@@ -2,7 +2,6 @@
 
 #include "byte_types.h"
 #include "result.h"
-#include "save_file.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,12 +20,13 @@ struct ScanReach {
     std::size_t after;
 };
 
-// Reads offsets [from, length) of `file` once, in chunks, and hands each chunk to `scan` as
+// Reads offsets [from, length) of `source` once, in chunks, and hands each chunk to `scan` as
 // scan(chunk, first, last): look at the candidate indices first <= i < last, whose reach lies
 // inside the chunk, and return the index of a match or nothing. `scan` may keep state from one
-// chunk to the next. The result is the 0-based offset of the first match, or nothing.
-template <class Scan>
-Result<std::optional<std::int64_t>> scanChunks(const SaveFile& file, std::int64_t from,
+// chunk to the next. The result is the 0-based offset of the first match, or nothing. The source
+// is a SaveFile, or anything else with its readInto.
+template <class Source, class Scan>
+Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_t from,
                                                std::int64_t length, ScanReach reach, Scan&& scan,
                                                std::size_t chunkSize = DefaultScanChunk) {
     const auto before = static_cast<std::int64_t>(reach.before);
@@ -38,8 +38,9 @@ Result<std::optional<std::int64_t>> scanChunks(const SaveFile& file, std::int64_
     std::int64_t first = std::max(from - chunkStart, before);
     while (chunkStart < length) {
         const auto wanted = std::min(capacity, length - chunkStart);
-        const auto got = file.readInto(FilePosition::fromOffset(chunkStart),
-                                       std::span(buffer.data(), static_cast<std::size_t>(wanted)));
+        const auto got =
+            source.readInto(FilePosition::fromOffset(chunkStart),
+                            std::span(buffer.data(), static_cast<std::size_t>(wanted)));
         if (!got)
             return got.error();
         const auto filled = got.value();

@@ -58,16 +58,8 @@ Result<std::int64_t> SearchFile(const QString& path, QByteArrayView SearchString
     if (SearchString.isEmpty())
         return std::int64_t{0};
 
-    const auto key = static_cast<Byte>(SearchString.front());
-    const auto found = scanChunks(
-        file.value(), FilePosition(StartOffset).offset(), length.value(), RecordKeyReach,
-        [key](ByteRun chunk, std::size_t first, std::size_t last) {
-            return findRecordKey(chunk, first, last, key);
-        },
-        chunkSize);
-    if (!found)
-        return found.error();
-    return found.value() ? FilePosition::fromOffset(*found.value()).value() : std::int64_t{0};
+    return findRecord(file.value(), length.value(), static_cast<Byte>(SearchString.front()),
+                      StartOffset, chunkSize);
 }
 
 } // namespace vorbel

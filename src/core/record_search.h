@@ -19,6 +19,23 @@ inline constexpr ScanReach RecordKeyReach{3, 4};
 [[nodiscard]] std::optional<std::size_t> findRecordKey(ByteRun bytes, std::size_t first,
                                                        std::size_t last, Byte key);
 
+// The key position of the first item record at or after `startOffset` (1 or more) among the
+// `length` bytes of `source` (a SaveFile, or anything else with its readInto), or 0.
+template <class Source>
+[[nodiscard]] Result<std::int64_t> findRecord(const Source& source, std::int64_t length, Byte key,
+                                              std::int64_t startOffset,
+                                              std::size_t chunkSize = DefaultScanChunk) {
+    const auto found = scanChunks(
+        source, FilePosition(startOffset).offset(), length, RecordKeyReach,
+        [key](ByteRun chunk, std::size_t first, std::size_t last) {
+            return findRecordKey(chunk, first, last, key);
+        },
+        chunkSize);
+    if (!found)
+        return found.error();
+    return found.value() ? FilePosition::fromOffset(*found.value()).value() : std::int64_t{0};
+}
+
 // The key position of the first item record at or after `StartOffset` whose key byte is the
 // first byte of `SearchString`, or 0 when there is none. `StartOffset` below 1 is raised to 1,
 // and the caller's variable receives it.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/byte_types.h"
+#include "core/result.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorbel::fuzzing {
+
+// Bytes in memory that a scan reads as it reads a save file.
+class MemorySource {
+public:
+    explicit MemorySource(ByteRun bytes)
+        : m_bytes(bytes) {}
+
+    [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(m_bytes.size()); }
+
+    [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
+                                                std::span<Byte> buffer) const {
+        const auto offset = std::min(static_cast<std::size_t>(position.offset()), m_bytes.size());
+        const auto count = std::min(buffer.size(), m_bytes.size() - offset);
+        std::memcpy(buffer.data(), m_bytes.data() + offset, count);
+        return static_cast<std::int64_t>(count);
+    }
+
+private:
+    ByteRun m_bytes;
+};
+
+} // namespace vorbel::fuzzing
