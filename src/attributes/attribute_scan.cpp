@@ -34,19 +34,4 @@ std::optional<std::size_t> AttributeScan::operator()(ByteRun chunk, std::size_t 
     return std::nullopt;
 }
 
-Result<std::optional<AttributeBlock>> findAttributeBlock(const SaveFile& file,
-                                                         std::size_t chunkSize) {
-    const auto length = file.length();
-    if (!length)
-        return length.error();
-    AttributeScan scan;
-    const auto found = scanChunks(file, 0, length.value(), AttributeReach, scan, chunkSize);
-    if (!found)
-        return found.error();
-    if (!found.value())
-        return std::optional<AttributeBlock>();
-
-    return std::optional(AttributeBlock{scan.values(), FilePosition::fromOffset(*found.value())});
-}
-
 } // namespace vorbel

@@ -37,8 +37,21 @@ private:
     Attributes m_values{};
 };
 
-// The attribute block of the file, or nothing when there is none.
+// The attribute block of the file (a SaveFile, or anything else with its length and readInto),
+// or nothing when there is none.
+template <class Source>
 [[nodiscard]] Result<std::optional<AttributeBlock>>
-findAttributeBlock(const SaveFile& file, std::size_t chunkSize = DefaultScanChunk);
+findAttributeBlock(const Source& file, std::size_t chunkSize = DefaultScanChunk) {
+    const auto length = file.length();
+    if (!length)
+        return length.error();
+    AttributeScan scan;
+    const auto found = scanChunks(file, 0, length.value(), AttributeReach, scan, chunkSize);
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return std::optional<AttributeBlock>();
+    return std::optional(AttributeBlock{scan.values(), FilePosition::fromOffset(*found.value())});
+}
 
 } // namespace vorbel

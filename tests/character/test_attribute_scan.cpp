@@ -1,6 +1,7 @@
 #include "attributes/attribute_scan.h"
 
 #include "attribute_fixture.h"
+#include "reference_attribute_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +12,6 @@ namespace {
 
 using testing::SaveBytes;
 using testing::TempSave;
-
-// The rule exactly as it reads, one position after the other from position 1, each byte looked
-// up on its own; a position past the end holds no byte and matches nothing.
-std::optional<AttributeBlock> referenceScan(const QByteArray& file) {
-    const auto length = static_cast<std::int64_t>(file.size());
-    const auto byteAt = [&](std::int64_t p) -> std::optional<Byte> {
-        if (p < 1 || p > length)
-            return std::nullopt;
-        return static_cast<Byte>(file[static_cast<qsizetype>(p - 1)]);
-    };
-    bool blockSearch = false;
-    for (std::int64_t p = 1; p <= length; ++p) {
-        if (!blockSearch && byteAt(p) == Byte{70} && byteAt(p + 1) == Byte{80})
-            blockSearch = true;
-        if (!blockSearch)
-            continue;
-        AttributeBlock block{{}, FilePosition(p)};
-        bool accepted = true;
-        for (std::size_t k = 0; k < 7; ++k) {
-            const auto value = byteAt(p + 4 * static_cast<std::int64_t>(k));
-            accepted = accepted && value && *value >= 1 && *value <= 10;
-            block.values[k] = value.value_or(0);
-        }
-        if (accepted)
-            return block;
-    }
-    return std::nullopt;
-}
 
 // The scan's result for the file, read in chunks of each size in turn; all must agree.
 std::optional<AttributeBlock> found(const QByteArray& contents,
@@ -144,7 +117,7 @@ TEST(AttributeScan, AgreesWithThePositionByPositionRule) {
     int foundCount = 0;
     for (int n = 0; n < 2000; ++n) {
         const auto file = generatedFile(random);
-        const auto expected = referenceScan(file);
+        const auto expected = testing::referenceAttributeScan(file);
         foundCount += expected.has_value();
         // Chunks of 1 are raised to the 25 bytes a candidate needs.
         ASSERT_EQ(found(file, {1, 26, 37, 64, DefaultScanChunk}), expected)

@@ -14,7 +14,9 @@ public:
     explicit MemorySource(ByteRun bytes)
         : m_bytes(bytes) {}
 
-    [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(m_bytes.size()); }
+    [[nodiscard]] Result<std::int64_t> length() const {
+        return static_cast<std::int64_t>(m_bytes.size());
+    }
 
     [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
                                                 std::span<Byte> buffer) const {

@@ -1,0 +1,27 @@
+// Holds the attribute scan against the position-by-position rule on every input: the first byte
+// picks the chunk size, the rest is the file.
+#include "attributes/attribute_scan.h"
+
+#include "character/reference_attribute_scan.h"
+#include "memory_source.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const auto chunkSize = std::size_t{1} + data[0];
+    const auto file = vorbel::ByteRun(data + 1, size - 1);
+
+    const auto found = vorbel::findAttributeBlock(vorbel::fuzzing::MemorySource(file), chunkSize);
+    const auto expected = vorbel::testing::referenceAttributeScan(QByteArray(
+        reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
+    if (!found.ok() || found.value() != expected) {
+        std::fprintf(stderr, "scan and rule disagree (chunk %zu): scan %s, rule %s\n", chunkSize,
+                     found.ok() && found.value() ? "found a block" : "found none",
+                     expected ? "finds a block" : "finds none");
+        std::abort();
+    }
+    return 0;
+}
