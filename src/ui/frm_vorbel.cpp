@@ -1,13 +1,102 @@
 #include "frm_vorbel.h"
 
+#include "control_table.h"
 #include "core/patch_command.h"
+#include "file_req.h"
+#include "main_window_texts.h"
 #include "patches/count_patches.h"
+#include "patches/item_swaps.h"
+#include "patches/stack_exchanges.h"
+#include "patches/weapon_patches.h"
+#include "pictures.h"
 #include "twips.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include <array>
 
 namespace vorbel {
+
+namespace {
+
+using enum ControlKind;
+
+// In stacking and keyboard order: the background first, then the left column top to bottom,
+// the right column, the two buttons at the bottom, the labels and the emblem.
+constexpr std::array<ControlSpec, 19> Controls{{
+    {Picture, "Image1", nullptr, "Change your .44 magnum into an Alien Blaster", 0, 0, 6000, 4500,
+     "A road through a wasteland towards the setting sun"},
+    {Button, "Command4", "10mm &Pistol to Turbo Plasma Rifle",
+     "Change your pistol into a Plasma Rifle", 120, 120, 1935, 615},
+    {Button, "Command3", "&Knife to SuperSledge", "Change your Knife into a Super Sledge", 120, 840,
+     1935, 375},
+    {Button, "Command6", "&First Aid Kit to StealthBoy",
+     "Change your First Aid Kit into a Stealth Boy", 120, 1320, 1935, 375},
+    {Button, "Command8", "Lockpick to Electronic Lockpick",
+     "Change your Lockpick into an electronic lockpick", 120, 1800, 1935, 615},
+    {Button, "Command10", "StimPak to RadAway", "Change StimPaks to 100 RadAways", 120, 3120, 1935,
+     375},
+    {Button, "Command11", "RadAway to Rad-X", "Change RadAways to 100 Rad-X", 120, 3600, 1935, 375},
+    {Button, "Command12", "Rad-X to StimPak", "Change Rad-x's into 1000 StimPaks", 120, 4080, 1935,
+     375},
+    {Button, "Command5", "Name &Change", "Change the name of your character", 4440, 120, 1455, 375},
+    {Button, "Command9", "Modify Attributes", "Change the Stats of your Character", 4440, 600, 1455,
+     375},
+    {Button, "Command1", "&Bottle Cap Mod", "Change your number of bottle caps to 50,000", 4440,
+     1080, 1455, 375},
+    {Button, "Command2", "&StimPak Mod", "Change your number of Stimpaks to 1,000", 4440, 1560,
+     1455, 375},
+    {Button, "Command7", "Desert Eagle .44 to &Alien Blaster",
+     "Change your .44 Magnum into an Alien Blaster", 4440, 2040, 1455, 615},
+    {Button, "btn_Load", "&Open File", nullptr, 2280, 5040, 1455, 495},
+    {Button, "btn_Quit", "&Quit", nullptr, 3960, 5040, 1095, 495},
+    {Label, "Label_FileName", "No Current File", nullptr, 120, 4560, 4455, 255},
+    {Label, "CharacterName", "N/A", nullptr, 120, 5040, 1935, 255},
+    {Label, "CharacterLocation", "N/A", nullptr, 120, 5280, 1935, 255},
+    {Picture, "Image2", nullptr, nullptr, 5040, 4560, 900, 1125, "A bottle cap marked V"},
+}};
+
+struct ButtonHandler {
+    const char* button;
+    void (FrmVorbel::*click)();
+};
+
+// Name &Change and Modify Attributes are wired where their windows are made.
+constexpr std::array<ButtonHandler, 12> ButtonHandlers{{
+    {"Command1", &FrmVorbel::Command1_Click},
+    {"Command2", &FrmVorbel::Command2_Click},
+    {"Command3", &FrmVorbel::Command3_Click},
+    {"Command4", &FrmVorbel::Command4_Click},
+    {"Command6", &FrmVorbel::Command6_Click},
+    {"Command7", &FrmVorbel::Command7_Click},
+    {"Command8", &FrmVorbel::Command8_Click},
+    {"Command10", &FrmVorbel::Command10_Click},
+    {"Command11", &FrmVorbel::Command11_Click},
+    {"Command12", &FrmVorbel::Command12_Click},
+    {"btn_Load", &FrmVorbel::btn_Load_Click},
+    {"btn_Quit", &FrmVorbel::btn_Quit_Click},
+}};
+
+const QColor LabelGrey(128, 128, 128);
+
+void paintBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    auto colours = widget->palette();
+    colours.setColor(role, colour);
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
+}
+
+void endProgram() {
+    QCoreApplication::exit(0);
+}
+
+} // namespace
 
 FrmVorbel::FrmVorbel(Dialogs* dialogs, QWidget* parent)
     : QMainWindow(parent)
@@ -15,27 +104,69 @@ FrmVorbel::FrmVorbel(Dialogs* dialogs, QWidget* parent)
     , m_dialogs(dialogs ? *dialogs : m_qtDialogs) {
     setObjectName(QStringLiteral("FrmVorbel"));
     setWindowTitle(QStringLiteral("Vorbel v1.09"));
+    buildWindow();
+    buildMenu();
+
+    adjustSize();
+    const auto screenArea = screen()->availableGeometry();
+    move(screenArea.center() - rect().center());
+}
+
+void FrmVorbel::buildWindow() {
     auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(fromTwips(0, 0, 6000, 5835).size());
+    client->setFont(designFont());
+    // The platform has no window frame colour of its own; the frame is drawn in its text colour.
+    paintBackground(client, QPalette::Window, palette().color(QPalette::WindowText));
     setCentralWidget(client);
 
-    const auto addButton = [client](const char* name, const char* caption, QRect geometry) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), client);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(geometry);
-        return button;
-    };
-    connect(addButton("Command1", "&Bottle Cap Mod", fromTwips(4440, 1080, 1455, 375)),
-            &QPushButton::clicked, this, &FrmVorbel::Command1_Click);
-    connect(addButton("Command2", "&StimPak Mod", fromTwips(4440, 1560, 1455, 375)),
-            &QPushButton::clicked, this, &FrmVorbel::Command2_Click);
+    buildControls(client, Controls);
+    const auto scale = devicePixelRatioF();
+    control<QLabel>(client, "Image1")->setPixmap(pictures::wastelandAtDusk(scale));
+    control<QLabel>(client, "Image2")->setPixmap(pictures::bottleCapEmblem(scale));
 
-    m_fileName = new QLabel(QStringLiteral("No Current File"), client);
-    m_fileName->setObjectName(QStringLiteral("Label_FileName"));
-    m_fileName->setGeometry(fromTwips(120, 4560, 4455, 255));
-    m_characterName = new QLabel(QStringLiteral("N/A"), client);
-    m_characterName->setObjectName(QStringLiteral("CharacterName"));
-    m_characterName->setGeometry(fromTwips(120, 5040, 1935, 255));
+    for (const auto* name : {"Label_FileName", "CharacterName", "CharacterLocation"}) {
+        auto* label = control<QLabel>(client, name);
+        paintBackground(label, QPalette::Window, LabelGrey);
+        auto colours = label->palette();
+        colours.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(colours);
+    }
+    m_fileName = control<QLabel>(client, "Label_FileName");
+    m_fileName->setAlignment(Qt::AlignCenter);
+    m_characterName = control<QLabel>(client, "CharacterName");
+
+    // The application workspace colour.
+    auto* quit = control<QPushButton>(client, "btn_Quit");
+    auto quitColours = quit->palette();
+    quitColours.setColor(QPalette::Button, palette().color(QPalette::Mid));
+    quit->setPalette(quitColours);
+
+    for (const auto& [button, click] : ButtonHandlers)
+        connect(control<QPushButton>(client, button), &QPushButton::clicked, this, click);
+}
+
+void FrmVorbel::buildMenu() {
+    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Fhelp"));
+    const struct {
+        const char* name;
+        const char* caption;
+        void (FrmVorbel::*handler)();
+    } items[] = {
+        {"Helptext", "&Help", &FrmVorbel::Helptext_Click},
+        {"Fabout", "&About", &FrmVorbel::Fabout_Click},
+        {"Fquit", "Quit", &FrmVorbel::Fquit_Click},
+    };
+    for (const auto& item : items) {
+        auto* action = help->addAction(QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, item.handler);
+    }
+    // The menu's title has no access key, so F10 opens it from the keyboard, as on most desktops.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
+            [this, help] { menuBar()->setActiveAction(help->menuAction()); });
 }
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
@@ -61,6 +192,56 @@ void FrmVorbel::Command1_Click() {
 }
 void FrmVorbel::Command2_Click() {
     runPatch(patches::stimPakMod());
+}
+void FrmVorbel::Command3_Click() {
+    runPatch(patches::knifeToSuperSledge());
+}
+void FrmVorbel::Command4_Click() {
+    runPatch(patches::pistolToTurboPlasmaRifle());
+}
+void FrmVorbel::Command6_Click() {
+    runPatch(patches::firstAidKitToStealthBoy());
+}
+void FrmVorbel::Command7_Click() {
+    runPatch(patches::desertEagleToAlienBlaster());
+}
+void FrmVorbel::Command8_Click() {
+    runPatch(patches::lockpickToElectronicLockpick());
+}
+void FrmVorbel::Command10_Click() {
+    runPatch(patches::stimPakToRadAway());
+}
+void FrmVorbel::Command11_Click() {
+    runPatch(patches::radAwayToRadX());
+}
+void FrmVorbel::Command12_Click() {
+    runPatch(patches::radXToStimPak());
+}
+
+void FrmVorbel::btn_Load_Click() {
+    FileReq requester(*this, m_dialogs);
+    requester.exec();
+}
+
+void FrmVorbel::btn_Quit_Click() {
+    endProgram();
+}
+
+void FrmVorbel::Fquit_Click() {
+    endProgram();
+}
+
+void FrmVorbel::Helptext_Click() {
+    m_dialogs.message(main_window_texts::helpText());
+}
+
+void FrmVorbel::Fabout_Click() {
+    m_dialogs.message(main_window_texts::aboutText());
+}
+
+void FrmVorbel::closeEvent(QCloseEvent* event) {
+    event->accept();
+    endProgram();
 }
 
 } // namespace vorbel

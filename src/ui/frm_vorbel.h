@@ -24,11 +24,31 @@ public:
 
     void Command1_Click();
     void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void Command12_Click();
+
+    void btn_Load_Click();
+    void btn_Quit_Click();
+    void Helptext_Click();
+    void Fabout_Click();
+    void Fquit_Click();
+
+protected:
+    // Closing the main window ends the program, even while another window is open or hidden.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showFileName(const QString& caption) override;
     void showCharacterName(const QString& caption) override;
 
+    void buildWindow();
+    void buildMenu();
     void runPatch(const PatchCommand& command);
 
     QtDialogs m_qtDialogs;

@@ -1,0 +1,80 @@
+#include "control_table.h"
+
+#include "caption_button.h"
+#include "directory_list.h"
+#include "drive_list.h"
+#include "file_list.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vorbel {
+
+namespace {
+
+QWidget* create(const ControlSpec& spec, QWidget* parent) {
+    const auto caption = QString::fromLatin1(spec.caption ? spec.caption : "");
+    switch (spec.kind) {
+    case ControlKind::Button:
+        return new CaptionButton(caption, parent);
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case ControlKind::TextBox:
+        return new QLineEdit(caption, parent);
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return picture;
+    }
+    case ControlKind::FileList:
+        return new FileList(parent);
+    case ControlKind::DirectoryList:
+        return new DirectoryList(parent);
+    case ControlKind::DriveList:
+        return new DriveList(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QFont designFont() {
+    QFont font;
+    font.setPointSize(8);
+    // Slightly narrower than the font's own width, so that most captions fit on their buttons.
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+QString withoutAccessKey(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        plain.append(caption[i]);
+    }
+    return plain;
+}
+
+void buildControls(QWidget* parent, std::span<const ControlSpec> controls) {
+    for (const auto& spec : controls) {
+        auto* widget = create(spec, parent);
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setGeometry(fromTwips(spec.left, spec.top, spec.width, spec.height));
+        const auto tooltip = QString::fromLatin1(spec.tooltip ? spec.tooltip : "");
+        widget->setToolTip(tooltip);
+        // A label's name is what it shows, and follows its caption by itself.
+        if (spec.accessibleName)
+            widget->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+        else if (spec.kind == ControlKind::Button)
+            widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(spec.caption)));
+        if (spec.kind == ControlKind::Button)
+            widget->setAccessibleDescription(tooltip);
+    }
+}
+
+} // namespace vorbel

@@ -1,0 +1,137 @@
+#include "file_req.h"
+
+#include "caption_button.h"
+#include "control_table.h"
+#include "core/dialogs.h"
+#include "directory_list.h"
+#include "drive_list.h"
+#include "file_list.h"
+#include "file_system_roots.h"
+#include "frm_vorbel.h"
+#include "pictures.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <array>
+
+namespace vorbel {
+
+namespace {
+
+using Kind = ControlKind;
+
+// In stacking and keyboard order: the background first, then the left column top to bottom
+// (the two buttons above the label they overlap), then the right column.
+constexpr std::array<ControlSpec, 11> Controls{{
+    {Kind::Picture, "Image1", nullptr, nullptr, 0, 240, 7560, 5400,
+     "A survey map on a green screen"},
+    {Kind::Label, "Label1", "File Name:", nullptr, 120, 0, 2655, 255},
+    {Kind::TextBox, "Text_FileName", "", nullptr, 120, 240, 2655, 285, "File Name"},
+    {Kind::FileList, "FileList_Load_File", nullptr, nullptr, 120, 840, 2655, 2820, "Files"},
+    {Kind::Label, "Form_Lable", "Ashvane v0.01", nullptr, 120, 3840, 3015, 375},
+    {Kind::Button, "Btn_Cancel", "&Cancel", nullptr, 120, 3960, 975, 375},
+    {Kind::Button, "Btn_Load", "&Load", nullptr, 1800, 3960, 975, 375},
+    {Kind::Label, "Label2", "Directories", nullptr, 2880, 0, 2415, 255},
+    {Kind::TextBox, "Text_Directory", "C:\\", nullptr, 2880, 240, 2415, 285, "Directory"},
+    {Kind::DirectoryList, "DirList_Load_Directory", nullptr, nullptr, 2880, 840, 2415, 2790,
+     "Directories"},
+    {Kind::DriveList, "DriveList_File_Load", nullptr, nullptr, 2880, 3960, 2415, 315, "Drives"},
+}};
+
+const auto Grey = QColor(128, 128, 128);
+const auto Green = QColor(0, 255, 0);
+
+} // namespace
+
+FileReq::FileReq(FrmVorbel& owner, Dialogs& dialogs)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_owner(owner)
+    , m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("FileReq"));
+    setWindowTitle(QStringLiteral("Open File"));
+    setModal(true);
+    setFont(designFont());
+    const auto client = fromTwips(3495, 1650, 5430, 4650);
+    setFixedSize(client.size());
+    setGeometry(client);
+
+    buildControls(this, Controls);
+    control<QLabel>(this, "Image1")->setPixmap(pictures::surveyMap(devicePixelRatioF()));
+    for (const auto* name : {"Label1", "Label2"})
+        control<QLabel>(this, name)->setAutoFillBackground(true);
+    auto* label = control<QLabel>(this, "Form_Lable");
+    auto colours = label->palette();
+    colours.setColor(QPalette::Window, Grey);
+    colours.setColor(QPalette::WindowText, Green);
+    label->setPalette(colours);
+    label->setAutoFillBackground(true);
+
+    m_fileName = control<QLineEdit>(this, "Text_FileName");
+    m_directory = control<QLineEdit>(this, "Text_Directory");
+    m_files = control<FileList>(this, "FileList_Load_File");
+    m_directories = control<DirectoryList>(this, "DirList_Load_Directory");
+    m_drives = control<DriveList>(this, "DriveList_File_Load");
+
+    // Enter in a box or a list must not press a button: Load and Cancel have their access keys.
+    for (auto* button : findChildren<CaptionButton*>())
+        button->setAutoDefault(false);
+    connect(control<CaptionButton>(this, "Btn_Cancel"), &QPushButton::clicked, this,
+            &FileReq::Btn_Cancel_Click);
+    connect(control<CaptionButton>(this, "Btn_Load"), &QPushButton::clicked, this,
+            &FileReq::btn_Load_Click);
+    connect(m_directories, &DirectoryList::changed, this, &FileReq::DirList_Load_Directory_Change);
+    connect(m_drives, &DriveList::picked, this, &FileReq::DriveList_File_Load_Change);
+    connect(m_files, &FileList::fileClicked, this, &FileReq::FileList_Load_File_Click);
+
+    Form_Load();
+}
+
+void FileReq::Form_Load() {
+    // A start directory that cannot be read leaves both lists empty; the user can still type a
+    // path or pick a drive.
+    m_directories->setPath(file_system::startDirectory());
+    m_drives->showDriveOf(m_directories->path());
+    m_directory->setText(m_directories->path());
+    m_files->setDirectory(m_directories->path());
+}
+
+void FileReq::DirList_Load_Directory_Change() {
+    m_files->setDirectory(m_directories->path());
+    m_directory->setText(m_directories->path());
+}
+
+void FileReq::DriveList_File_Load_Change() {
+    if (!m_directories->setPath(m_drives->drive())) {
+        m_dialogs.messageBox(QStringLiteral("Drive Error!"), Dialogs::Buttons::Ok,
+                             Dialogs::Icon::Warning, QStringLiteral("Error"));
+        m_drives->showDriveOf(m_directories->path());
+    }
+}
+
+void FileReq::FileList_Load_File_Click() {
+    m_fileName->setText(m_files->selectedFileName());
+}
+
+void FileReq::Btn_Cancel_Click() {
+    reject();
+}
+
+void FileReq::btn_Load_Click() {
+    const auto typed = m_fileName->text();
+    if (typed.isEmpty()) {
+        m_dialogs.message(QStringLiteral("You must select a file!"));
+        return;
+    }
+    auto directory = m_files->directory();
+    if (!directory.endsWith(file_system::separator()))
+        directory += file_system::separator();
+    const auto selected = m_files->selectedFileName();
+    const auto fullPath = typed == selected ? directory + selected : typed;
+    m_owner.Load_File_For_Edit(fullPath);
+    accept();
+}
+
+} // namespace vorbel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace vorbel {
+
+class Dialogs;
+class DirectoryList;
+class DriveList;
+class FileList;
+class FrmVorbel;
+
+// The file requester: the user moves through drives and directories, picks a save file or types
+// its path, and loads it into the main window. Made afresh each time it is shown, so it keeps
+// nothing between uses.
+class FileReq : public QDialog {
+    Q_OBJECT
+
+public:
+    FileReq(FrmVorbel& owner, Dialogs& dialogs);
+
+    void Form_Load();
+    void DirList_Load_Directory_Change();
+    void DriveList_File_Load_Change();
+    void FileList_Load_File_Click();
+    void Btn_Cancel_Click();
+    void btn_Load_Click();
+
+private:
+    FrmVorbel& m_owner;
+    Dialogs& m_dialogs;
+    QLineEdit* m_fileName = nullptr;
+    QLineEdit* m_directory = nullptr;
+    FileList* m_files = nullptr;
+    DirectoryList* m_directories = nullptr;
+    DriveList* m_drives = nullptr;
+};
+
+} // namespace vorbel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPixmap>
+
+// Vorbel's own pictures, drawn at start-up so they stay sharp at any display scale.
+// `scale` is the device pixel ratio of the screen they are shown on.
+namespace vorbel::pictures {
+
+// The main window's background: a wasteland at dusk, 400 by 300 pixels.
+[[nodiscard]] QPixmap wastelandAtDusk(qreal scale);
+
+// The emblem in the main window's lower right corner: a bottle cap, 60 by 75 pixels.
+[[nodiscard]] QPixmap bottleCapEmblem(qreal scale);
+
+// The file requester's background: a survey map on a green screen, 504 by 360 pixels.
+[[nodiscard]] QPixmap surveyMap(qreal scale);
+
+} // namespace vorbel::pictures

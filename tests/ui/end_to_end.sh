@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X server, loads a save through the file requester with
+# real key presses, runs "&Bottle Cap Mod" and checks the file's bytes afterwards.
+# Usage: end_to_end.sh PATH_TO_VORBEL
+set -euo pipefail
+vorbel="$1"
+source "$(dirname "$0")/xvfb_session.sh"
+
+# 400 zero bytes holding the name "Ada" and a bottle caps record whose key byte is at position
+# 200 with 7 caps in its count field, 51 bytes before the key.
+put() { printf "$2" | dd of="$3" bs=1 seek="$(($1 - 1))" conv=notrunc status=none; }
+save="$xvfb_workdir/slot01/save.dat"
+mkdir -p "$(dirname "$save")"
+head -c 400 /dev/zero >"$save"
+put 30 'Ada' "$save"
+put 149 '\x00\x00\x00\x07' "$save"
+put 197 '\x00\x00\x00\x29\xff\xff\xff\xff' "$save"
+expected="$xvfb_workdir/expected.dat"
+cp "$save" "$expected"
+put 149 '\x00\x00\xc3\x50' "$expected"
+
+# The next message box (titled "Vorbel") other than the one with id $1, answered with Enter.
+ok_next_box() {
+    local previous="$1" box
+    other_box() { xdotool search --onlyvisible --name '^Vorbel$' 2>/dev/null | grep -vx "$previous"; }
+    wait_until other_box >/dev/null
+    box="$(other_box | tail -n 1)"
+    keys_to "$box" Return
+    echo "$box"
+}
+
+xvfb_start
+"$vorbel" &
+app_pid=$!
+
+main="$(window_named 'Vorbel v1.09')"
+keys_to "$main" alt+o
+requester="$(window_named 'Open File')"
+type_to "$requester" "$save"
+keys_to "$requester" alt+l
+wait_until window_gone 'Open File'
+
+keys_to "$main" alt+b
+busy="$(ok_next_box none)"
+ok_next_box "$busy" >/dev/null
+wait_until cmp -s "$save" "$expected"
+
+keys_to "$main" alt+q
+wait_until eval '! kill -0 "$app_pid" 2>/dev/null'
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+if ((status != 0)); then
+    echo "vorbel ended with status $status" >&2
+    exit 1
+fi
+echo "1 passed, 0 failed"

@@ -1,0 +1,327 @@
+#include "support/save_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "ui/file_req.h"
+#include "ui/frm_vorbel.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using vorbel::Dialogs;
+using vorbel::FileReq;
+using vorbel::FrmVorbel;
+using vorbel::testing::Box;
+using vorbel::testing::okBox;
+using vorbel::testing::SaveBytes;
+using vorbel::testing::ScriptedDialogs;
+using vorbel::testing::TempSave;
+
+namespace {
+
+const QByteArray SaveContents = SaveBytes(64).name("Ada");
+
+// The requester over a main window, shown without blocking the test.
+struct Requester {
+    ScriptedDialogs dialogs;
+    FrmVorbel owner{&dialogs};
+    FileReq window{owner, dialogs};
+
+    Requester() {
+        owner.show();
+        window.show();
+    }
+
+    template <typename Control> Control* get(const char* name) const {
+        auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    QLineEdit* fileName() const { return get<QLineEdit>("Text_FileName"); }
+    QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
+    QListWidget* files() const { return get<QListWidget>("FileList_Load_File"); }
+    QTreeWidget* directories() const { return get<QTreeWidget>("DirList_Load_Directory"); }
+    QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
+
+    // Opens `path` from the root, one directory at a time, as a user would from the keyboard.
+    void openDirectory(const QString& path) const {
+        for (const auto& step : QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts)) {
+            const auto found =
+                directories()->findItems(step, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                qFatal("no directory %s in the list", qPrintable(step));
+            directories()->setCurrentItem(found.last());
+            QTest::keyClick(directories(), Qt::Key_Return);
+        }
+    }
+
+    void clickFile(const QString& name) const {
+        const auto found = files()->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            qFatal("no file %s in the list", qPrintable(name));
+        QTest::mouseClick(files()->viewport(), Qt::LeftButton, {},
+                          files()->visualItemRect(found.first()).center());
+    }
+
+    void load() const { QTest::mouseClick(get<QPushButton>("Btn_Load"), Qt::LeftButton); }
+
+    QString loadedPath() const { return owner.save().CurrentFile; }
+};
+
+QStringList listed(const QListWidget* list) {
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    return names;
+}
+
+QStringList openedDirectoryEntries(const QTreeWidget* tree) {
+    QStringList names;
+    const auto* current = tree->currentItem();
+    for (int child = 0; child < current->childCount(); ++child)
+        names << current->child(child)->text(0);
+    return names;
+}
+
+QString root() {
+    return QDir::toNativeSeparators(QDir::rootPath());
+}
+
+} // namespace
+
+class TestFileReq : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowAsDesigned();
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void startsAtTheRoot();
+    void listsSaveDatInAnyCaseAndHiddenDirectories();
+    void loadComposesThePath();
+    void selectionLostByChangingDirectoryHandsOverTheBareName();
+    void typedPathIsHandedOverUnchanged();
+    void emptyFileNameKeepsTheRequesterOpen();
+    void failedLoadClosesTheRequesterAllTheSame();
+    void unreadableDriveSaysDriveError();
+    void cancelKeepsTheEarlierFile();
+    void everyOpeningStartsAfresh();
+};
+
+void TestFileReq::windowAsDesigned() {
+    Requester requester;
+    auto& window = requester.window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Open File"));
+    QVERIFY(window.isModal());
+    QCOMPARE(window.parentWidget(), &requester.owner);
+    QCOMPARE(window.geometry(), QRect(233, 110, 362, 310));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    auto* label = requester.get<QLabel>("Form_Lable");
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(128, 128, 128));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    // Both buttons lie above the label they overlap.
+    const auto stack = window.children();
+    QVERIFY(stack.indexOf(label) < stack.indexOf(requester.get<QPushButton>("Btn_Cancel")));
+    QVERIFY(stack.indexOf(label) < stack.indexOf(requester.get<QPushButton>("Btn_Load")));
+    QCOMPARE(requester.get<QLabel>("Image1")->pixmap().deviceIndependentSize().toSize(),
+             QSize(504, 360));
+}
+
+void TestFileReq::controlsAsDesigned_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QRect>("geometry");
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* accessibleName;
+        QRect geometry;
+    } rows[] = {
+        {"Label1", "File Name:", "File Name:", {8, 0, 177, 17}},
+        {"Text_FileName", "", "File Name", {8, 16, 177, 19}},
+        {"FileList_Load_File", "", "Files", {8, 56, 177, 188}},
+        {"Label2", "Directories", "Directories", {192, 0, 161, 17}},
+        {"Text_Directory", "", "Directory", {192, 16, 161, 19}},
+        {"DirList_Load_Directory", "", "Directories", {192, 56, 161, 186}},
+        {"DriveList_File_Load", "", "Drives", {192, 264, 161, 21}},
+        {"Form_Lable", "Ashvane v0.01", "Ashvane v0.01", {8, 256, 201, 25}},
+        {"Btn_Cancel", "&Cancel", "Cancel", {8, 264, 65, 25}},
+        {"Btn_Load", "&Load", "Load", {120, 264, 65, 25}},
+        {"Image1", "", "A survey map on a green screen", {0, 16, 504, 360}},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.caption)
+                                << QString::fromLatin1(row.accessibleName) << row.geometry;
+}
+
+void TestFileReq::controlsAsDesigned() {
+    QFETCH(QString, caption);
+    QFETCH(QString, accessibleName);
+    QFETCH(QRect, geometry);
+    Requester requester;
+    auto* control = requester.get<QWidget>(QTest::currentDataTag());
+    QCOMPARE(control->geometry(), geometry);
+    // On Unix a combo box gives what it shows as its accessible name, and keeps its own apart.
+    const auto name = qobject_cast<QComboBox*>(control)
+                          ? control->accessibleName()
+                          : QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    QCOMPARE(name, accessibleName);
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        QCOMPARE(button->text(), caption);
+    else if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
+        QCOMPARE(label->text(), caption);
+}
+
+void TestFileReq::startsAtTheRoot() {
+    Requester requester;
+    QCOMPARE(requester.directory()->text(), root());
+    QCOMPARE(requester.directories()->currentItem()->text(0), root());
+    QCOMPARE(requester.drives()->currentText(), root());
+    QVERIFY(requester.fileName()->text().isEmpty());
+    QVERIFY(openedDirectoryEntries(requester.directories()).size() > 0);
+}
+
+void TestFileReq::listsSaveDatInAnyCaseAndHiddenDirectories() {
+    const TempSave save(SaveContents, QStringLiteral("SAVE.DAT"));
+    QVERIFY(QDir(save.dir()).mkdir(QStringLiteral(".hidden")));
+    QFile other(save.dir() + QStringLiteral("/save.dat.bak"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    Requester requester;
+    requester.openDirectory(save.dir());
+    QCOMPARE(requester.directory()->text(), QDir::toNativeSeparators(save.dir()));
+    QCOMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
+    QCOMPARE(openedDirectoryEntries(requester.directories()),
+             QStringList{QStringLiteral(".hidden")});
+}
+
+void TestFileReq::loadComposesThePath() {
+    const TempSave save(SaveContents, QStringLiteral("Save.Dat"));
+    Requester requester;
+    QSignalSpy closed(&requester.window, &QDialog::finished);
+    requester.openDirectory(save.dir());
+    requester.clickFile(QStringLiteral("Save.Dat"));
+    QCOMPARE(requester.fileName()->text(), QStringLiteral("Save.Dat"));
+    requester.load();
+    QCOMPARE(requester.loadedPath(), save.path());
+    QCOMPARE(requester.owner.save().FileLoaded, 1);
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(requester.dialogs.boxes().empty());
+}
+
+void TestFileReq::selectionLostByChangingDirectoryHandsOverTheBareName() {
+    const TempSave save(SaveContents);
+    QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
+    Requester requester;
+    requester.openDirectory(save.dir());
+    requester.clickFile(QStringLiteral("save.dat"));
+    requester.openDirectory(QStringLiteral("slot02"));
+    QCOMPARE(requester.fileName()->text(), QStringLiteral("save.dat"));
+    requester.load();
+    QCOMPARE(requester.loadedPath(), QStringLiteral("save.dat"));
+}
+
+void TestFileReq::typedPathIsHandedOverUnchanged() {
+    const TempSave save(SaveContents);
+    Requester requester;
+    QTest::keyClicks(requester.fileName(), save.path());
+    requester.load();
+    QCOMPARE(requester.loadedPath(), save.path());
+    QCOMPARE(requester.owner.save().FileLoaded, 1);
+}
+
+void TestFileReq::emptyFileNameKeepsTheRequesterOpen() {
+    Requester requester;
+    QSignalSpy closed(&requester.window, &QDialog::finished);
+    requester.load();
+    QCOMPARE(requester.dialogs.boxes(),
+             std::vector<Box>{okBox(QStringLiteral("You must select a file!"))});
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(requester.window.isVisible());
+}
+
+void TestFileReq::failedLoadClosesTheRequesterAllTheSame() {
+    QTemporaryDir dir;
+    const auto missing = dir.filePath(QStringLiteral("save.dat"));
+    Requester requester;
+    QSignalSpy closed(&requester.window, &QDialog::finished);
+    QTest::keyClicks(requester.fileName(), missing);
+    requester.load();
+    QCOMPARE(requester.dialogs.boxes(),
+             std::vector<Box>{okBox(QStringLiteral("Error Loading File ") + missing)});
+    QCOMPARE(closed.size(), 1);
+}
+
+void TestFileReq::unreadableDriveSaysDriveError() {
+    auto gone = std::make_unique<QTemporaryDir>();
+    const auto vanished = gone->path();
+    gone.reset();
+    Requester requester;
+    const auto filesBefore = listed(requester.files());
+    const auto directoriesBefore = openedDirectoryEntries(requester.directories());
+    // A drive that went away after the list was made.
+    requester.drives()->addItem(vanished, vanished);
+    requester.drives()->setFocus();
+    QTest::keyClick(requester.drives(), Qt::Key_End);
+
+    const Box driveError{Box::Kind::Message,      QStringLiteral("Drive Error!"),
+                         Dialogs::Buttons::Ok,    Dialogs::Icon::Warning,
+                         QStringLiteral("Error"), {}};
+    QCOMPARE(requester.dialogs.boxes(), std::vector<Box>{driveError});
+    QCOMPARE(requester.drives()->currentText(), root());
+    QCOMPARE(requester.directory()->text(), root());
+    QCOMPARE(listed(requester.files()), filesBefore);
+    QCOMPARE(openedDirectoryEntries(requester.directories()), directoriesBefore);
+}
+
+void TestFileReq::cancelKeepsTheEarlierFile() {
+    const TempSave save(SaveContents);
+    Requester requester;
+    requester.owner.Load_File_For_Edit(save.path());
+    QSignalSpy closed(&requester.window, &QDialog::finished);
+    requester.openDirectory(save.dir());
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    QTest::keyClick(&requester.window, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(closed.size(), 1);
+    QCOMPARE(requester.loadedPath(), save.path());
+    QCOMPARE(requester.owner.save().FileLoaded, 1);
+}
+
+void TestFileReq::everyOpeningStartsAfresh() {
+    const TempSave save(SaveContents);
+    ScriptedDialogs dialogs;
+    FrmVorbel owner(&dialogs);
+    owner.show();
+    QStringList seen;
+    const auto wander = [&] {
+        auto* window = QApplication::activeModalWidget();
+        auto* box = window->findChild<QLineEdit*>(QStringLiteral("Text_FileName"));
+        auto* where = window->findChild<QLineEdit*>(QStringLiteral("Text_Directory"));
+        seen << where->text() + u'|' + box->text();
+        QTest::keyClicks(box, QStringLiteral("typed"));
+        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("DirList_Load_Directory"));
+        list->setCurrentItem(list->currentItem()->child(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                          Qt::LeftButton);
+    };
+    auto* open = owner.findChild<QPushButton*>(QStringLiteral("btn_Load"));
+    for (int opening = 0; opening < 2; ++opening) {
+        QTimer::singleShot(0, &owner, wander);
+        QTest::mouseClick(open, Qt::LeftButton);
+    }
+    QCOMPARE(seen, QStringList(2, root() + u'|'));
+}
+
+QTEST_MAIN(TestFileReq)
+#include "test_file_req.moc"

@@ -1,0 +1,371 @@
+#include "support/save_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "ui/frm_vorbel.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+using vorbel::FrmVorbel;
+using vorbel::testing::Box;
+using vorbel::testing::okBox;
+using vorbel::testing::SaveBytes;
+using vorbel::testing::ScriptedDialogs;
+using vorbel::testing::TempSave;
+
+namespace {
+
+QWidget* controlOf(const FrmVorbel& window, const QString& name) {
+    auto* widget = window.centralWidget()->findChild<QWidget*>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+QString accessibleText(QWidget* widget, QAccessible::Text kind) {
+    return QAccessible::queryAccessibleInterface(widget)->text(kind);
+}
+
+// A save whose bottle caps record has its key byte at position 200 and holds 7 caps.
+QByteArray capsSave() {
+    return SaveBytes(400).name("Ada").record(0x29, 200).number(149, 7);
+}
+
+QStringList boxTexts(const ScriptedDialogs& dialogs) {
+    QStringList texts;
+    for (const Box& box : dialogs.boxes())
+        texts.append(box.text);
+    return texts;
+}
+
+} // namespace
+
+class TestFrmVorbel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void windowAsDesigned();
+    void accessKeysClick_data();
+    void accessKeysClick();
+    void keyboardFollowsTheColumns();
+    void picturesAreDescribed();
+    void helpAndAboutTexts();
+    void patchNeedsALoadedFile();
+    void bottleCapButtonPatchesTheLoadedSave();
+    void loadShowsPathAndName();
+    void openFileShowsTheRequesterModally();
+    void everyWayOutEndsTheProgram_data();
+    void everyWayOutEndsTheProgram();
+};
+
+void TestFrmVorbel::controlsAsDesigned_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QRect>("geometry");
+    // Twips divided by 15.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tooltip;
+        QRect geometry;
+    } rows[] = {
+        {"Command1",
+         "&Bottle Cap Mod",
+         "Change your number of bottle caps to 50,000",
+         {296, 72, 97, 25}},
+        {"Command2", "&StimPak Mod", "Change your number of Stimpaks to 1,000", {296, 104, 97, 25}},
+        {"Command3",
+         "&Knife to SuperSledge",
+         "Change your Knife into a Super Sledge",
+         {8, 56, 129, 25}},
+        {"Command4",
+         "10mm &Pistol to Turbo Plasma Rifle",
+         "Change your pistol into a Plasma Rifle",
+         {8, 8, 129, 41}},
+        {"Command5", "Name &Change", "Change the name of your character", {296, 8, 97, 25}},
+        {"Command6",
+         "&First Aid Kit to StealthBoy",
+         "Change your First Aid Kit into a Stealth Boy",
+         {8, 88, 129, 25}},
+        {"Command7",
+         "Desert Eagle .44 to &Alien Blaster",
+         "Change your .44 Magnum into an Alien Blaster",
+         {296, 136, 97, 41}},
+        {"Command8",
+         "Lockpick to Electronic Lockpick",
+         "Change your Lockpick into an electronic lockpick",
+         {8, 120, 129, 41}},
+        {"Command9", "Modify Attributes", "Change the Stats of your Character", {296, 40, 97, 25}},
+        {"Command10", "StimPak to RadAway", "Change StimPaks to 100 RadAways", {8, 208, 129, 25}},
+        {"Command11", "RadAway to Rad-X", "Change RadAways to 100 Rad-X", {8, 240, 129, 25}},
+        {"Command12", "Rad-X to StimPak", "Change Rad-x's into 1000 StimPaks", {8, 272, 129, 25}},
+        {"btn_Load", "&Open File", "", {152, 336, 97, 33}},
+        {"btn_Quit", "&Quit", "", {264, 336, 73, 33}},
+        {"Label_FileName", "No Current File", "", {8, 304, 297, 17}},
+        {"CharacterName", "N/A", "", {8, 336, 129, 17}},
+        {"CharacterLocation", "N/A", "", {8, 352, 129, 17}},
+        {"Image1", "", "Change your .44 magnum into an Alien Blaster", {0, 0, 400, 300}},
+        {"Image2", "", "", {336, 304, 60, 75}},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.caption)
+                                << QString::fromLatin1(row.tooltip) << row.geometry;
+}
+
+void TestFrmVorbel::controlsAsDesigned() {
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QRect, geometry);
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    auto* control = controlOf(window, QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->toolTip(), tooltip);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(accessibleText(button, QAccessible::Name), QString(caption).remove(u'&'));
+        QCOMPARE(accessibleText(button, QAccessible::Description), tooltip);
+    } else if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty()) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(accessibleText(label, QAccessible::Name), caption);
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(128, 128, 128));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+}
+
+void TestFrmVorbel::windowAsDesigned() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vorbel v1.09"));
+    QCOMPARE(window.centralWidget()->size(), QSize(400, 389));
+    // Centred up to the frame, which the platform adds only once the window is shown.
+    const auto offCentre =
+        window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    const auto frame = window.frameGeometry().size() - window.geometry().size();
+    QVERIFY(std::abs(offCentre.x()) <= frame.width() && std::abs(offCentre.y()) <= frame.height());
+    QCOMPARE(
+        qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Label_FileName")))->alignment(),
+        Qt::AlignCenter);
+
+    auto* help = window.menuBar()->findChild<QMenu*>(QStringLiteral("Fhelp"));
+    QVERIFY(help);
+    QCOMPARE(help->title(), QStringLiteral("Help"));
+    QStringList items;
+    for (const auto* action : help->actions())
+        items << action->objectName() + u'=' + action->text();
+    QCOMPARE(items, (QStringList{QStringLiteral("Helptext=&Help"), QStringLiteral("Fabout=&About"),
+                                 QStringLiteral("Fquit=Quit")}));
+}
+
+void TestFrmVorbel::accessKeysClick_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Alt+B") << Qt::Key_B << QStringLiteral("Command1");
+    QTest::newRow("Alt+S") << Qt::Key_S << QStringLiteral("Command2");
+    QTest::newRow("Alt+K") << Qt::Key_K << QStringLiteral("Command3");
+    QTest::newRow("Alt+P") << Qt::Key_P << QStringLiteral("Command4");
+    QTest::newRow("Alt+C") << Qt::Key_C << QStringLiteral("Command5");
+    QTest::newRow("Alt+F") << Qt::Key_F << QStringLiteral("Command6");
+    QTest::newRow("Alt+A") << Qt::Key_A << QStringLiteral("Command7");
+}
+
+void TestFrmVorbel::accessKeysClick() {
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, button);
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicked(qobject_cast<QPushButton*>(controlOf(window, button)),
+                       &QPushButton::clicked);
+    QTest::keyClick(&window, key, Qt::AltModifier);
+    QTRY_COMPARE(clicked.size(), 1);
+}
+
+void TestFrmVorbel::keyboardFollowsTheColumns() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QStringList expected{
+        QStringLiteral("Command4"),  QStringLiteral("Command3"),  QStringLiteral("Command6"),
+        QStringLiteral("Command8"),  QStringLiteral("Command10"), QStringLiteral("Command11"),
+        QStringLiteral("Command12"), QStringLiteral("Command5"),  QStringLiteral("Command9"),
+        QStringLiteral("Command1"),  QStringLiteral("Command2"),  QStringLiteral("Command7"),
+        QStringLiteral("btn_Load"),  QStringLiteral("btn_Quit")};
+    controlOf(window, expected.first())->setFocus();
+    QStringList visited;
+    for (qsizetype step = 0; step < expected.size(); ++step) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected.first());
+}
+
+void TestFrmVorbel::picturesAreDescribed() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    for (const auto* name : {"Image1", "Image2"}) {
+        auto* picture = qobject_cast<QLabel*>(controlOf(window, QString::fromLatin1(name)));
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(!accessibleText(picture, QAccessible::Name).isEmpty());
+    }
+    const auto background =
+        qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Image1")))->pixmap();
+    QCOMPARE(background.deviceIndependentSize().toSize(), QSize(400, 300));
+    const auto emblem =
+        qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Image2")))->pixmap();
+    QCOMPARE(emblem.deviceIndependentSize().toSize(), QSize(60, 75));
+}
+
+void TestFrmVorbel::helpAndAboutTexts() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    auto* help = window.menuBar()->findChild<QMenu*>(QStringLiteral("Fhelp"));
+    for (auto* action : help->actions())
+        if (action->objectName() != QStringLiteral("Fquit"))
+            action->trigger();
+
+    QCOMPARE(dialogs.boxes().size(), 2u);
+    const auto helpText = dialogs.boxes()[0].text;
+    QVERIFY(!helpText.contains(u'\n'));
+    const auto lines = helpText.split(u'\r');
+    // Twelve pieces, four of them followed by a blank line, and the split's empty tail.
+    QCOMPARE(lines.size(), 17);
+    QCOMPARE(lines[0], QStringLiteral("First Load your save file into this program. Your savegame "
+                                      "folder is located in the dat folder"));
+    QCOMPARE(lines[3], QStringLiteral("WARNING: This program could corrupt your save file, use at "
+                                      "your own risk, no warranty  provided."));
+    QCOMPARE(lines[14], QStringLiteral("on a 200mhz pentium and have some error parsing."));
+    QList<qsizetype> blankLines;
+    for (qsizetype line = 0; line < lines.size(); ++line)
+        if (lines[line].isEmpty())
+            blankLines << line;
+    QCOMPARE(blankLines, (QList<qsizetype>{2, 6, 11, 15, 16}));
+
+    const auto aboutLines = dialogs.boxes()[1].text.split(u'\r');
+    QCOMPARE(aboutLines.size(), 4);
+    QCOMPARE(aboutLines[0], QStringLiteral("This Program was written by"));
+    QCOMPARE(aboutLines[1], QString());
+    QVERIFY(aboutLines[2].startsWith(QStringLiteral("     ")));
+    QVERIFY(aboutLines[2].contains(QStringLiteral("Vorbel")));
+    QCOMPARE(aboutLines[3], QString());
+    for (const auto& box : dialogs.boxes())
+        QCOMPARE(box, okBox(box.text));
+}
+
+void TestFrmVorbel::patchNeedsALoadedFile() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QTest::mouseClick(controlOf(window, QStringLiteral("Command12")), Qt::LeftButton);
+    QCOMPARE(boxTexts(dialogs), QStringList{QStringLiteral("select a file first")});
+}
+
+void TestFrmVorbel::bottleCapButtonPatchesTheLoadedSave() {
+    const TempSave save(capsSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    window.Load_File_For_Edit(save.path());
+    QTest::mouseClick(controlOf(window, QStringLiteral("Command1")), Qt::LeftButton);
+
+    QCOMPARE(boxTexts(dialogs),
+             (QStringList{QStringLiteral("This will take a moment"),
+                          QStringLiteral("Bottle caps successfully changed to 50,000")}));
+    auto expected = capsSave();
+    expected.replace(148, 4, QByteArray("\x00\x00\xC3\x50", 4));
+    QCOMPARE(save.contents(), expected);
+}
+
+void TestFrmVorbel::loadShowsPathAndName() {
+    const TempSave save(capsSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.Load_File_For_Edit(save.path());
+    QCOMPARE(qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Label_FileName")))->text(),
+             save.path());
+    const auto name =
+        qobject_cast<QLabel*>(controlOf(window, QStringLiteral("CharacterName")))->text();
+    QCOMPARE(name, QStringLiteral("Ada") + QString(20, QChar(0)));
+    QCOMPARE(window.save().FileLoaded, 1);
+    QVERIFY(dialogs.boxes().empty());
+}
+
+void TestFrmVorbel::openFileShowsTheRequesterModally() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QStringList seen;
+    const auto cancelTheRequester = [&seen] {
+        auto* requester = QApplication::activeModalWidget();
+        seen << (requester
+                     ? requester->objectName() + u'/' + requester->parentWidget()->objectName()
+                     : QStringLiteral("none"));
+        if (requester)
+            QTest::mouseClick(requester->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                              Qt::LeftButton);
+    };
+    QTimer::singleShot(0, &window, cancelTheRequester);
+    QTest::mouseClick(controlOf(window, QStringLiteral("btn_Load")), Qt::LeftButton);
+    QCOMPARE(seen, QStringList{QStringLiteral("FileReq/FrmVorbel")});
+    QVERIFY(!window.findChild<QDialog*>(QStringLiteral("FileReq")));
+    QCOMPARE(window.save().FileLoaded, 0);
+}
+
+void TestFrmVorbel::everyWayOutEndsTheProgram_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Quit button") << 0;
+    QTest::newRow("Alt+Q") << 1;
+    QTest::newRow("menu Quit") << 2;
+    QTest::newRow("title bar close, other window open") << 3;
+}
+
+void TestFrmVorbel::everyWayOutEndsTheProgram() {
+    QFETCH(int, way);
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    QWidget otherWindow;
+    otherWindow.show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto leave = [&] {
+        switch (way) {
+        case 0:
+            QTest::mouseClick(controlOf(window, QStringLiteral("btn_Quit")), Qt::LeftButton);
+            break;
+        case 1:
+            QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
+            break;
+        case 2:
+            window.menuBar()->findChild<QAction*>(QStringLiteral("Fquit"))->trigger();
+            break;
+        default:
+            window.close();
+        }
+    };
+    // The application's own event loop, as the program runs it; the program never ends it
+    // with 1, so a way out that does not work shows as that code.
+    QTimer::singleShot(0, &window, leave);
+    QTimer::singleShot(10'000, &window, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(dialogs.boxes().empty());
+}
+
+QTEST_MAIN(TestFrmVorbel)
+#include "test_frm_vorbel.moc"

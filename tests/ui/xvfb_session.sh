@@ -1,0 +1,66 @@
+# Sourced by the end-to-end test and the screenshot script: starts a private X server with its
+# own cookie, and helpers to wait for Vorbel's windows and drive them with real key presses.
+# Needs Xvfb, xauth and xdotool.
+
+xvfb_workdir="$(mktemp -d)"
+xvfb_pid=
+app_pid=
+
+xvfb_stop() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$xvfb_workdir"
+}
+trap xvfb_stop EXIT
+
+# Starts Xvfb on the first free display and exports DISPLAY and XAUTHORITY for it.
+xvfb_start() {
+    export XAUTHORITY="$xvfb_workdir/Xauthority"
+    local cookie
+    cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+    # The server takes every cookie in its file, whatever display the entry names.
+    xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
+    mkfifo "$xvfb_workdir/display"
+    exec {display_fd}<>"$xvfb_workdir/display"
+    Xvfb -displayfd "$display_fd" -noreset -nolisten tcp -auth "$XAUTHORITY" \
+        -screen 0 1024x768x24 >"$xvfb_workdir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local number
+    read -r -t 30 number <&"$display_fd"
+    exec {display_fd}<&-
+    [[ -n "$number" ]] || { cat "$xvfb_workdir/xvfb.log" >&2; return 1; }
+    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+    export DISPLAY=":$number"
+}
+
+# Polls for a condition, at most 30 seconds: a window appearing or going.
+wait_until() {
+    local tries=300
+    until "$@"; do
+        ((--tries > 0)) || { echo "timed out waiting for: $*" >&2; return 1; }
+        sleep 0.1
+    done
+}
+
+# The id of the visible window titled exactly $1, once it is shown.
+window_named() {
+    local id
+    wait_until xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 1
+    id="$(xdotool search --onlyvisible --name "^$1\$" | tail -n 1)"
+    echo "$id"
+}
+
+window_gone() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# There is no window manager: focus the window, then send it keys.
+keys_to() {
+    local window="$1"
+    shift
+    xdotool windowfocus --sync "$window" key --clearmodifiers "$@"
+}
+
+type_to() {
+    xdotool windowfocus --sync "$1" type --delay 5 "$2"
+}
