@@ -92,6 +92,15 @@ void paintBackground(QWidget* widget, QPalette::ColorRole role, const QColor& co
     widget->setAutoFillBackground(true);
 }
 
+// A name read from the file keeps every byte, zero bytes too; on screen a character that has no
+// glyph shows as a blank rather than as a box.
+QString shownCaption(QString caption) {
+    for (auto& character : caption)
+        if (!character.isPrint())
+            character = u' ';
+    return caption;
+}
+
 void endProgram() {
     QCoreApplication::exit(0);
 }
@@ -174,12 +183,12 @@ void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
 }
 
 void FrmVorbel::showFileName(const QString& caption) {
-    m_fileName->setText(caption);
+    m_fileName->setText(shownCaption(caption));
     m_fileName->repaint();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
-    m_characterName->setText(caption);
+    m_characterName->setText(shownCaption(caption));
     m_characterName->repaint();
 }
 

@@ -302,7 +302,8 @@ void TestFrmVorbel::loadShowsPathAndName() {
              save.path());
     const auto name =
         qobject_cast<QLabel*>(controlOf(window, QStringLiteral("CharacterName")))->text();
-    QCOMPARE(name, QStringLiteral("Ada") + QString(20, QChar(0)));
+    // All 23 characters of the field; the zero bytes show as blanks.
+    QCOMPARE(name, QStringLiteral("Ada") + QString(20, u' '));
     QCOMPARE(window.save().FileLoaded, 1);
     QVERIFY(dialogs.boxes().empty());
 }

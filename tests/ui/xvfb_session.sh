@@ -7,11 +7,13 @@ xvfb_pid=
 app_pid=
 
 xvfb_stop() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    app_pid= xvfb_pid=
     rm -rf "$xvfb_workdir"
 }
-trap xvfb_stop EXIT
+# Keeps the status the script ends with, whatever stopping the servers returns.
+trap 'status=$?; xvfb_stop; exit $status' EXIT
 
 # Starts Xvfb on the first free display and exports DISPLAY and XAUTHORITY for it.
 xvfb_start() {
@@ -19,6 +21,7 @@ xvfb_start() {
     local cookie
     cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
     # The server takes every cookie in its file, whatever display the entry names.
+    touch "$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
     mkfifo "$xvfb_workdir/display"
     exec {display_fd}<>"$xvfb_workdir/display"
