@@ -46,7 +46,7 @@ findAttributeBlock(const Source& file, std::size_t chunkSize = DefaultScanChunk)
     if (!length)
         return length.error();
     AttributeScan scan;
-    const auto found = scanChunks(file, 0, length.value(), AttributeReach, scan, chunkSize);
+    const auto found = scanBytes(file, 0, length.value(), AttributeReach, scan, chunkSize);
     if (!found)
         return found.error();
     if (!found.value())

@@ -25,7 +25,7 @@ template <class Source>
 [[nodiscard]] Result<std::int64_t> findRecord(const Source& source, std::int64_t length, Byte key,
                                               std::int64_t startOffset,
                                               std::size_t chunkSize = DefaultScanChunk) {
-    const auto found = scanChunks(
+    const auto found = scanBytes(
         source, FilePosition(startOffset).offset(), length, RecordKeyReach,
         [key](ByteRun chunk, std::size_t first, std::size_t last) {
             return findRecordKey(chunk, first, last, key);
@@ -40,7 +40,6 @@ template <class Source>
 // first byte of `SearchString`, or 0 when there is none. `StartOffset` below 1 is raised to 1,
 // and the caller's variable receives it.
 [[nodiscard]] Result<std::int64_t> SearchFile(const QString& path, QByteArrayView SearchString,
-                                              std::int64_t& StartOffset,
-                                              std::size_t chunkSize = DefaultScanChunk);
+                                              std::int64_t& StartOffset);
 
 } // namespace vorbel

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "byte_types.h"
+#include "platform_file.h"
 #include "result.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
-class QFile;
+#include <optional>
 
 namespace vorbel {
 
@@ -20,10 +19,6 @@ public:
     // directories, FIFOs and devices before reading anything from them.
     [[nodiscard]] static Result<SaveFile> open(const QString& path);
 
-    SaveFile(SaveFile&&) noexcept;
-    SaveFile& operator=(SaveFile&&) noexcept;
-    ~SaveFile();
-
     [[nodiscard]] const QString& path() const { return m_path; }
 
     [[nodiscard]] Result<std::int64_t> length() const;
@@ -31,6 +26,10 @@ public:
     // Reads up to `count` bytes from `position` on. Positions past the end hold no byte, so near
     // the end fewer bytes come back.
     [[nodiscard]] Result<QByteArray> read(FilePosition position, std::int64_t count) const;
+
+    // The first `length` bytes, mapped into memory until the file closes; nothing where the
+    // system cannot map them, or `length` is 0.
+    [[nodiscard]] std::optional<ByteRun> mapped(std::int64_t length) const;
 
     // Fills `buffer` from `position` on, as far as the file reaches; returns how many bytes came.
     [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
@@ -42,14 +41,13 @@ public:
     [[nodiscard]] Status write(FilePosition position, ByteRun run);
 
 private:
-    SaveFile(QString path, std::unique_ptr<QFile> file);
+    SaveFile(QString path, platform::NativeFile file);
 
-    [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
-    [[nodiscard]] bool seek(FilePosition position) const;
-    [[nodiscard]] bool writeAt(FilePosition position, ByteRun run);
+    [[nodiscard]] FileError error(FileError::Operation operation) const;
 
     QString m_path;
-    std::unique_ptr<QFile> m_file;
+    // Reading does not change the file, only what the handle last had to say.
+    mutable platform::NativeFile m_file;
 };
 
 } // namespace vorbel

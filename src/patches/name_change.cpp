@@ -83,14 +83,4 @@ void changeName(const LoadedSave& save, LoadView& view, Dialogs& dialogs) {
         dialogs.message(name_change_messages::Changed + *answer);
 }
 
-QString paintedText(const QString& text) {
-    QString painted;
-    painted.reserve(text.size());
-    for (const auto c : text)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-            c.category() != QChar::Other_Control)
-            painted.append(c);
-    return painted;
-}
-
 } // namespace vorbel

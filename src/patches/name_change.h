@@ -27,9 +27,4 @@ inline constexpr QLatin1StringView NotLatin1{
 // An answer that does not fit the field is refused before anything is written.
 void changeName(const LoadedSave& save, LoadView& view, Dialogs& dialogs);
 
-// A name as it is painted on the screen. The text itself keeps all 23 characters of the field,
-// but fonts draw zero bytes and other control characters as boxes, so those are left out here;
-// line breaks stay.
-[[nodiscard]] QString paintedText(const QString& text);
-
 } // namespace vorbel

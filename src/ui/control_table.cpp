@@ -1,6 +1,7 @@
 #include "control_table.h"
 
 #include "caption_button.h"
+#include "caption_label.h"
 #include "directory_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -19,7 +20,7 @@ QWidget* create(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Button:
         return new CaptionButton(caption, parent);
     case ControlKind::Label: {
-        auto* label = new QLabel(caption, parent);
+        auto* label = new CaptionLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
         return label;
     }

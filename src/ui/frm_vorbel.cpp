@@ -1,11 +1,13 @@
 #include "frm_vorbel.h"
 
 #include "control_table.h"
+#include "core/messages.h"
 #include "core/patch_command.h"
 #include "file_req.h"
 #include "main_window_texts.h"
 #include "patches/count_patches.h"
 #include "patches/item_swaps.h"
+#include "patches/name_change.h"
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 #include "pictures.h"
@@ -67,15 +69,16 @@ struct ButtonHandler {
     void (FrmVorbel::*click)();
 };
 
-// Name &Change and Modify Attributes are wired where their windows are made.
-constexpr std::array<ButtonHandler, 12> ButtonHandlers{{
+constexpr std::array<ButtonHandler, 14> ButtonHandlers{{
     {"Command1", &FrmVorbel::Command1_Click},
     {"Command2", &FrmVorbel::Command2_Click},
     {"Command3", &FrmVorbel::Command3_Click},
     {"Command4", &FrmVorbel::Command4_Click},
+    {"Command5", &FrmVorbel::Command5_Click},
     {"Command6", &FrmVorbel::Command6_Click},
     {"Command7", &FrmVorbel::Command7_Click},
     {"Command8", &FrmVorbel::Command8_Click},
+    {"Command9", &FrmVorbel::Command9_Click},
     {"Command10", &FrmVorbel::Command10_Click},
     {"Command11", &FrmVorbel::Command11_Click},
     {"Command12", &FrmVorbel::Command12_Click},
@@ -90,15 +93,6 @@ void paintBackground(QWidget* widget, QPalette::ColorRole role, const QColor& co
     colours.setColor(role, colour);
     widget->setPalette(colours);
     widget->setAutoFillBackground(true);
-}
-
-// A name read from the file keeps every byte, zero bytes too; on screen a character that has no
-// glyph shows as a blank rather than as a box.
-QString shownCaption(QString caption) {
-    for (auto& character : caption)
-        if (!character.isPrint())
-            character = u' ';
-    return caption;
 }
 
 void endProgram() {
@@ -183,12 +177,12 @@ void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
 }
 
 void FrmVorbel::showFileName(const QString& caption) {
-    m_fileName->setText(shownCaption(caption));
+    m_fileName->setText(caption);
     m_fileName->repaint();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
-    m_characterName->setText(shownCaption(caption));
+    m_characterName->setText(caption);
     m_characterName->repaint();
 }
 
@@ -216,6 +210,16 @@ void FrmVorbel::Command7_Click() {
 }
 void FrmVorbel::Command8_Click() {
     runPatch(patches::lockpickToElectronicLockpick());
+}
+void FrmVorbel::Command5_Click() {
+    changeName(m_save, *this, m_dialogs);
+}
+void FrmVorbel::Command9_Click() {
+    if (!m_save.isLoaded()) {
+        m_dialogs.message(messages::SelectFileFirst);
+        return;
+    }
+    m_statMod.get().loaddata(QString(m_save.CurrentFile));
 }
 void FrmVorbel::Command10_Click() {
     runPatch(patches::stimPakToRadAway());

@@ -2,6 +2,7 @@
 
 #include "core/loaded_save.h"
 #include "qt_dialogs.h"
+#include "stat_mod.h"
 
 #include <QMainWindow>
 
@@ -26,9 +27,11 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void Command5_Click();
     void Command6_Click();
     void Command7_Click();
     void Command8_Click();
+    void Command9_Click();
     void Command10_Click();
     void Command11_Click();
     void Command12_Click();
@@ -54,6 +57,7 @@ private:
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
     LoadedSave m_save;
+    StatModSlot m_statMod{m_dialogs};
     QLabel* m_fileName = nullptr;
     QLabel* m_characterName = nullptr;
 };

@@ -1,12 +1,14 @@
 #include "qt_dialogs.h"
 
+#include "core/painted_text.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace vorbel {
 
 QString boxText(const QString& text) {
-    QString shown = text;
+    auto shown = paintedText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;

@@ -21,7 +21,8 @@ private:
     QWidget* m_parent;
 };
 
-// A box shows carriage returns as line breaks, and the program's name where no title is given.
+// A box shows carriage returns as line breaks, leaves out characters no font can show, and
+// shows the program's name where no title is given.
 [[nodiscard]] QString boxText(const QString& text);
 [[nodiscard]] QString boxTitle(const QString& title);
 

@@ -2,6 +2,7 @@
 
 #include "attribute_fixture.h"
 #include "reference_attribute_scan.h"
+#include "support/memory_source.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,24 @@ namespace {
 using testing::SaveBytes;
 using testing::TempSave;
 
-// The scan's result for the file, read in chunks of each size in turn; all must agree.
+// The scan's result for the file, mapped as the editor reads it; read in chunks of each size in
+// turn, as a file the system cannot map would be, it must be the same.
 std::optional<AttributeBlock> found(const QByteArray& contents,
                                     std::initializer_list<std::size_t> chunkSizes = {
                                         DefaultScanChunk}) {
     const TempSave save(contents);
     const auto file = SaveFile::open(save.path());
     EXPECT_TRUE(file.ok());
-    std::optional<std::optional<AttributeBlock>> first;
+    const auto mapped = findAttributeBlock(file.value());
+    EXPECT_TRUE(mapped.ok());
+    const testing::MemorySource bytes(ByteRun(reinterpret_cast<const Byte*>(contents.constData()),
+                                              static_cast<std::size_t>(contents.size())));
     for (const auto chunkSize : chunkSizes) {
-        const auto result = findAttributeBlock(file.value(), chunkSize);
+        const auto result = findAttributeBlock(bytes, chunkSize);
         EXPECT_TRUE(result.ok());
-        if (!first)
-            first = result.value();
-        EXPECT_EQ(result.value(), *first) << "chunks of " << chunkSize;
+        EXPECT_EQ(result.value(), mapped.value()) << "chunks of " << chunkSize;
     }
-    return *first;
+    return mapped.value();
 }
 
 SaveBytes exampleFile(std::int64_t length) {

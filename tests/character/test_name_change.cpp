@@ -1,4 +1,5 @@
 #include "core/loaded_save.h"
+#include "core/painted_text.h"
 #include "patches/name_change.h"
 
 #include "support/file_faults.h"

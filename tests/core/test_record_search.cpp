@@ -2,6 +2,7 @@
 
 #include "reference_search.h"
 #include "support/file_faults.h"
+#include "support/memory_source.h"
 #include "support/save_fixture.h"
 
 #include <QFileInfo>
@@ -93,7 +94,8 @@ TEST(SearchFile, AnEmptyKeyMatchesNothing) {
 }
 
 // Random files with patterns planted where the edges are: the start, the end, overlapping each
-// other, around positions 51 and 52, and across every chunk boundary.
+// other, around positions 51 and 52, and across every chunk boundary. The file is searched as
+// SearchFile does, mapped, and read chunk by chunk as a file the system cannot map would be.
 TEST(SearchFile, AgreesWithThePositionByPositionRule) {
     std::mt19937 random(20261223);
     const auto pick = [&](int low, int high) {
@@ -102,13 +104,14 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
     const TempSave save;
     int matches = 0;
     for (int round = 0; round < 3000; ++round) {
-        const auto size = pick(0, 300);
+        // Now and then a file long enough for the scan's widest blocks.
+        const auto size = pick(0, 3) == 0 ? pick(300, 3000) : pick(0, 300);
         // A small alphabet makes near-misses common: zeros, 255s and the key byte.
         const char alphabet[] = {'\0', '\xFF', '\x29', '\x01'};
         QByteArray file(size, '\0');
         for (auto& byte : file)
             byte = alphabet[pick(0, 3)];
-        const int plants = pick(0, 3);
+        const int plants = pick(0, 3) + size / 1000;
         for (int i = 0; i < plants && size >= 8; ++i) {
             const int anchors[] = {4, 51, 52, size - 4, pick(4, size - 4)};
             const auto keyPosition = std::clamp(anchors[pick(0, 4)] + pick(-2, 2), 4, size - 4);
@@ -117,15 +120,23 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
         }
         save.write(file);
         const auto startOffset = static_cast<std::int64_t>(pick(-2, size + 2));
-        const auto chunk = static_cast<std::size_t>(pick(8, 40));
+        const auto chunk =
+            static_cast<std::size_t>(pick(0, 1) == 0 ? pick(8, 40) : pick(256, 1024));
         const auto expected = testing::referenceSearch(file, '\x29', startOffset);
         matches += expected != 0;
 
         auto start = startOffset;
-        const auto found = SearchFile(save.path(), "\x29", start, chunk);
+        const auto found = SearchFile(save.path(), "\x29", start);
         ASSERT_TRUE(found.ok());
-        ASSERT_EQ(found.value(), expected)
-            << "size " << size << ", start " << startOffset << ", chunk " << chunk << ", file "
+        ASSERT_EQ(found.value(), expected) << "size " << size << ", start " << startOffset
+                                           << ", file " << file.toHex().toStdString();
+
+        const testing::MemorySource chunked(ByteRun(reinterpret_cast<const Byte*>(file.constData()),
+                                                    static_cast<std::size_t>(size)));
+        const auto inChunks = findRecord(chunked, size, 0x29, start, chunk);
+        ASSERT_TRUE(inChunks.ok());
+        ASSERT_EQ(inChunks.value(), expected)
+            << "chunk " << chunk << ", size " << size << ", start " << startOffset << ", file "
             << file.toHex().toStdString();
     }
     EXPECT_GT(matches, 1000) << "the generated files should find many matches";

@@ -251,8 +251,10 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
 
     const std::vector<testing::Box> boxes(dialogs.boxes().begin() + static_cast<long>(boxesBefore),
                                           dialogs.boxes().end());
-    QVERIFY2(!boxes.empty(), "the command said nothing");
-    const auto last = boxes.back().text;
+    // Only a load that succeeds says nothing: the window shows the file instead.
+    const bool isLoad = command == 0;
+    QVERIFY2(!boxes.empty() || isLoad, "the command said nothing");
+    const auto last = boxes.empty() ? QStringLiteral("(loaded)") : boxes.back().text;
     qInfo("result: %s | %s | %s", f.name, c.name,
           qPrintable(QString(last).replace(QLatin1Char('\r'), QLatin1Char(' '))));
 

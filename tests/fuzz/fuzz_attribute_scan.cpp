@@ -3,7 +3,7 @@
 #include "attributes/attribute_scan.h"
 
 #include "character/reference_attribute_scan.h"
-#include "memory_source.h"
+#include "support/memory_source.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto chunkSize = std::size_t{1} + data[0];
     const auto file = vorbel::ByteRun(data + 1, size - 1);
 
-    const auto found = vorbel::findAttributeBlock(vorbel::fuzzing::MemorySource(file), chunkSize);
+    const auto found = vorbel::findAttributeBlock(vorbel::testing::MemorySource(file), chunkSize);
     const auto expected = vorbel::testing::referenceAttributeScan(QByteArray(
         reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
     if (!found.ok() || found.value() != expected) {

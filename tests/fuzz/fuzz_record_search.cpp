@@ -3,7 +3,7 @@
 #include "core/record_search.h"
 
 #include "core/reference_search.h"
-#include "memory_source.h"
+#include "support/memory_source.h"
 
 #include <QByteArray>
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto startOffset = std::max<std::int64_t>(
         1, static_cast<std::int64_t>(data[2]) % (static_cast<std::int64_t>(file.size()) + 3) - 1);
 
-    const vorbel::fuzzing::MemorySource source(file);
+    const vorbel::testing::MemorySource source(file);
     const auto found =
         vorbel::findRecord(source, source.length().value(), key, startOffset, chunkSize);
     const auto expected = vorbel::testing::referenceSearch(

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vorbel::fuzzing {
+namespace vorbel::testing {
 
 // Bytes in memory that a scan reads as it reads a save file.
 class MemorySource {
@@ -30,4 +30,4 @@ private:
     ByteRun m_bytes;
 };
 
-} // namespace vorbel::fuzzing
+} // namespace vorbel::testing

@@ -302,8 +302,8 @@ void TestFrmVorbel::loadShowsPathAndName() {
              save.path());
     const auto name =
         qobject_cast<QLabel*>(controlOf(window, QStringLiteral("CharacterName")))->text();
-    // All 23 characters of the field; the zero bytes show as blanks.
-    QCOMPARE(name, QStringLiteral("Ada") + QString(20, u' '));
+    // All 23 characters of the field, the zero bytes too; only the painting leaves them out.
+    QCOMPARE(name, QStringLiteral("Ada") + QString(20, QChar(0)));
     QCOMPARE(window.save().FileLoaded, 1);
     QVERIFY(dialogs.boxes().empty());
 }
