@@ -1,7 +1,7 @@
 #include "stat_mod.h"
 
-#include "attributes/attribute_names.h"
 #include "attributes/attribute_text.h"
+#include "control_table.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -14,18 +14,26 @@ namespace vorbel {
 
 namespace {
 
-// The Modify buttons stand in one column, 480 twips apart, in the order of the attributes.
-constexpr int ModifyLeft = 1440;
-constexpr int ModifyTop = 120;
-constexpr int ModifyPitch = 480;
+using enum ControlKind;
 
-QPushButton* addButton(QWidget* window, const QString& name, const QString& caption,
-                       QRect geometry) {
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
-}
+constexpr std::array<ControlSpec, 10> Controls{{
+    {Label, "Stats", "N/A", nullptr, 120, 120, 1095, 3255},
+    {Button, "Command1", "Modify ST", nullptr, 1440, 120, 1335, 375},
+    {Button, "Command2", "Modify PE", nullptr, 1440, 600, 1335, 375},
+    {Button, "Command3", "Modify EN", nullptr, 1440, 1080, 1335, 375},
+    {Button, "Command4", "Modify CH", nullptr, 1440, 1560, 1335, 375},
+    {Button, "Command5", "Modify IN", nullptr, 1440, 2040, 1335, 375},
+    {Button, "Command6", "Modify AG", nullptr, 1440, 2520, 1335, 375},
+    {Button, "Command7", "Modify LK", nullptr, 1440, 3000, 1335, 375},
+    {Button, "Command8", "Save Modifications", nullptr, 120, 3840, 1575, 375},
+    {Button, "Command9", "Cancel", nullptr, 1800, 3840, 975, 375},
+}};
+
+// The handlers of Command1 to Command9, in that order.
+constexpr std::array<void (StatMod::*)(), 9> Handlers{
+    &StatMod::Command1_Click, &StatMod::Command2_Click, &StatMod::Command3_Click,
+    &StatMod::Command4_Click, &StatMod::Command5_Click, &StatMod::Command6_Click,
+    &StatMod::Command7_Click, &StatMod::Command8_Click, &StatMod::Command9_Click};
 
 } // namespace
 
@@ -37,6 +45,7 @@ StatMod::StatMod(Dialogs& dialogs)
     const auto client = fromTwips(4215, 1665, 2895, 4335);
     setGeometry(client);
     setFixedSize(client.size());
+    setFont(designFont());
 
     const auto system = palette();
     auto windowColours = system;
@@ -44,35 +53,18 @@ StatMod::StatMod(Dialogs& dialogs)
     setPalette(windowColours);
     setAutoFillBackground(true);
 
-    m_stats = new QLabel(QStringLiteral("N/A"), this);
-    m_stats->setObjectName(QStringLiteral("Stats"));
-    m_stats->setGeometry(fromTwips(120, 120, 1095, 3255));
+    buildControls(this, Controls);
+    m_stats = control<QLabel>(this, "Stats");
     m_stats->setAlignment(Qt::AlignCenter);
-    m_stats->setTextFormat(Qt::PlainText);
     auto labelColours = system;
     labelColours.setColor(QPalette::Window, system.color(QPalette::Base));
     labelColours.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
     m_stats->setPalette(labelColours);
     m_stats->setAutoFillBackground(true);
 
-    using Handler = void (StatMod::*)();
-    constexpr std::array<Handler, AttributeCount> modifyHandlers{
-        &StatMod::Command1_Click, &StatMod::Command2_Click, &StatMod::Command3_Click,
-        &StatMod::Command4_Click, &StatMod::Command5_Click, &StatMod::Command6_Click,
-        &StatMod::Command7_Click};
-    for (std::size_t index = 0; index < AttributeCount; ++index) {
-        const auto top = ModifyTop + ModifyPitch * static_cast<int>(index);
-        auto* button = addButton(this, QStringLiteral("Command%1").arg(index + 1),
-                                 QLatin1StringView("Modify ") + AttributeNames[index].abbreviation,
-                                 fromTwips(ModifyLeft, top, 1335, 375));
-        connect(button, &QPushButton::clicked, this, modifyHandlers[index]);
-    }
-    connect(addButton(this, QStringLiteral("Command8"), QStringLiteral("Save Modifications"),
-                      fromTwips(120, 3840, 1575, 375)),
-            &QPushButton::clicked, this, &StatMod::Command8_Click);
-    connect(addButton(this, QStringLiteral("Command9"), QStringLiteral("Cancel"),
-                      fromTwips(1800, 3840, 975, 375)),
-            &QPushButton::clicked, this, &StatMod::Command9_Click);
+    for (std::size_t index = 0; index < Handlers.size(); ++index)
+        connect(control<QPushButton>(this, Controls[index + 1].name), &QPushButton::clicked, this,
+                Handlers[index]);
 }
 
 void StatMod::loaddata(const QString& pandn2) {
