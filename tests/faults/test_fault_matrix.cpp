@@ -259,7 +259,8 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
           qPrintable(QString(last).replace(QLatin1Char('\r'), QLatin1Char(' '))));
 
     QVERIFY(window.isVisible());
-    QCOMPARE(testing::openDescriptorCount(), descriptors);
+    QCOMPARE(testing::descriptorsOpenOn(scene.path), std::optional(0));
+    QVERIFY(testing::openDescriptorCount() <= descriptors);
     QCOMPARE(QDir(scene.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), names);
     const bool success = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
         return box.text.contains(QStringLiteral("successfully changed"));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <stdexcept>
@@ -82,6 +83,17 @@ void TinyDisk::fill() const {
     const QByteArray block(4096, 'x');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
+}
+
+std::optional<int> descriptorsOpenOn(const QString& path) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    if (!fds.exists())
+        return std::nullopt;
+    const auto target = QFileInfo(path).absoluteFilePath();
+    int count = 0;
+    for (const auto& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        count += fd.symLinkTarget() == target;
+    return count;
 }
 
 std::optional<int> openDescriptorCount() {

@@ -58,4 +58,8 @@ private:
 // How many file descriptors this process has open, or nothing where the system does not say.
 [[nodiscard]] std::optional<int> openDescriptorCount();
 
+// How many of them refer to the file or folder at `path`, or nothing where the system does not
+// say. Unlike the count, threads of the toolkit that end on their own do not change it.
+[[nodiscard]] std::optional<int> descriptorsOpenOn(const QString& path);
+
 } // namespace vorbel::testing
