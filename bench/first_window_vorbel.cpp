@@ -1,0 +1,15 @@
+// Vorbel's start-up exactly as src/main.cpp runs it, ending once the main window's first frame is
+// on screen.
+
+#include "first_window_probe.h"
+#include "ui/frm_vorbel.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    vorbel::FrmVorbel window;
+    vorbel::bench::reportFirstFrame(window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,144 @@
+#include "probe_run.h"
+
+#include "first_frame_fd.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vorbel::bench {
+
+namespace {
+
+// A probe that has not shown its window by then is stuck, not slow.
+constexpr int TimeoutMs = 30'000;
+
+// A pipe whose write end alone survives into a spawned process.
+class FramePipe {
+public:
+    FramePipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_read = fds[0];
+        m_write = fds[1];
+        if (::fcntl(m_write, F_SETFD, 0) != 0)
+            closeWrite();
+    }
+    FramePipe(const FramePipe&) = delete;
+    FramePipe& operator=(const FramePipe&) = delete;
+    ~FramePipe() {
+        closeWrite();
+        if (m_read >= 0)
+            ::close(m_read);
+    }
+
+    [[nodiscard]] bool isOpen() const { return m_read >= 0 && m_write >= 0; }
+    [[nodiscard]] int writeEnd() const { return m_write; }
+
+    // Once the parent's copy of the write end is gone, a probe that dies unblocks the read.
+    void closeWrite() {
+        if (m_write >= 0)
+            ::close(m_write);
+        m_write = -1;
+    }
+
+    [[nodiscard]] bool awaitByte() const {
+        pollfd ready{.fd = m_read, .events = POLLIN, .revents = 0};
+        int polled = 0;
+        while ((polled = ::poll(&ready, 1, TimeoutMs)) < 0 && errno == EINTR) {
+        }
+        if (polled != 1)
+            return false;
+        char byte = 0;
+        return ::read(m_read, &byte, 1) == 1;
+    }
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+};
+
+// This process's environment with the descriptor variable naming `fd`.
+std::vector<std::string> probeEnvironment(int fd) {
+    const auto prefix = std::string(FirstFrameFdVariable) + '=';
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
+            entries.emplace_back(*entry);
+    }
+    entries.push_back(prefix + std::to_string(fd));
+    return entries;
+}
+
+// The null-terminated array of C strings that posix_spawn takes.
+std::vector<char*> cStrings(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& string : strings)
+        pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+std::optional<ProbeRun> runProbe(const std::string& path) {
+    FramePipe pipe;
+    if (!pipe.isOpen()) {
+        std::perror("creating the first-frame pipe");
+        return std::nullopt;
+    }
+    auto environment = probeEnvironment(pipe.writeEnd());
+    const auto envp = cStrings(environment);
+    std::vector<std::string> arguments{path};
+    const auto argv = cStrings(arguments);
+
+    using Clock = std::chrono::steady_clock;
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int spawnError =
+        ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    pipe.closeWrite();
+    if (spawnError != 0) {
+        std::fprintf(stderr, "%s could not be started: %s\n", path.c_str(),
+                     std::strerror(spawnError));
+        return std::nullopt;
+    }
+    const bool framed = pipe.awaitByte();
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    if (!framed)
+        ::kill(pid, SIGKILL);
+
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            std::perror("waiting for a probe");
+            return std::nullopt;
+        }
+    }
+    if (!framed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s %s\n", path.c_str(),
+                     framed ? "failed after its first frame"
+                            : "ended or hung before its first frame");
+        return std::nullopt;
+    }
+    // Linux counts ru_maxrss in KiB.
+    return ProbeRun{.seconds = elapsed.count(),
+                    .peakMiB = static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+} // namespace vorbel::bench

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vorbel::bench {
+
+// One start of a probe program.
+struct ProbeRun {
+    // From just before the process is spawned to its first-frame byte arriving.
+    double seconds;
+    // The process's maximum resident set size over its whole life.
+    double peakMiB;
+};
+
+// Starts the probe at `path` and waits for its first-frame byte and then for its exit. Nothing
+// when it cannot start, ends without the byte, takes too long or exits with a failure; the reason
+// goes to standard error.
+[[nodiscard]] std::optional<ProbeRun> runProbe(const std::string& path);
+
+} // namespace vorbel::bench

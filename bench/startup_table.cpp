@@ -1,0 +1,36 @@
+#include "startup_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vorbel::bench {
+
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double milliseconds(double seconds) {
+    return seconds * 1e3;
+}
+
+void printRow(const StartupSamples& samples) {
+    std::printf("%-8s %11.1f %10.1f %13.1f\n", samples.program.c_str(),
+                milliseconds(*std::min_element(samples.seconds.begin(), samples.seconds.end())),
+                milliseconds(median(samples.seconds)), median(samples.peakMiB));
+}
+
+} // namespace
+
+void printStartupTable(const StartupSamples& vorbel, const StartupSamples& bare) {
+    std::printf("%-8s %11s %10s %13s\n", "program", "fastest ms", "median ms", "peak RSS MiB");
+    printRow(vorbel);
+    printRow(bare);
+    std::printf("start-up ratio: %.2f\n", median(vorbel.seconds) / median(bare.seconds));
+    std::printf("peak memory ratio: %.2f\n", median(vorbel.peakMiB) / median(bare.peakMiB));
+}
+
+} // namespace vorbel::bench
