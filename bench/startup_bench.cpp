@@ -1,5 +1,6 @@
 // Times Vorbel's start-up, from spawning the process to its main window's first frame, and its
-// peak memory, against a bare Qt Widgets window built the same way and measured in the same run.
+// peak memory, against a bare Qt Widgets window built the same way and the same window with one
+// line of text, all measured in the same run.
 
 #include "probe_run.h"
 #include "startup_table.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vorbel::bench {
 
@@ -41,17 +43,18 @@ int run() {
     }
     // The probes are built beside the benchmark.
     const auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::array<Probe, 2> probes{{
+    std::array<Probe, 3> probes{{
         {(dir / "first_window_vorbel").string(), {.program = "vorbel", .seconds{}, .peakMiB{}}},
         {(dir / "first_window_bare").string(), {.program = "bare", .seconds{}, .peakMiB{}}},
+        {(dir / "first_window_text").string(), {.program = "text", .seconds{}, .peakMiB{}}},
     }};
 
     std::fprintf(stderr, "%d rounds after %d to warm up\n", Rounds, WarmUpRounds);
     for (int round = -WarmUpRounds; round < Rounds; ++round) {
-        // Alternating which goes first cancels whatever the one before leaves behind.
-        const auto first = static_cast<std::size_t>(round & 1);
-        for (const auto index : {first, 1 - first}) {
-            auto& probe = probes[index];
+        // Rotating which goes first cancels whatever the one before leaves behind.
+        for (std::size_t step = 0; step < probes.size(); ++step) {
+            auto& probe =
+                probes[(static_cast<std::size_t>(round + WarmUpRounds) + step) % probes.size()];
             const auto start = runProbe(probe.path);
             if (!start)
                 return 1;
@@ -62,7 +65,10 @@ int run() {
         }
     }
     std::printf("shown on: %s=%s, %d rounds\n", shownOn, std::getenv(shownOn), Rounds);
-    printStartupTable(probes[0].samples, probes[1].samples);
+    std::vector<StartupSamples> table;
+    for (const auto& probe : probes)
+        table.push_back(probe.samples);
+    printStartupTable(table);
     return 0;
 }
 

@@ -25,12 +25,17 @@ void printRow(const StartupSamples& samples) {
 
 } // namespace
 
-void printStartupTable(const StartupSamples& vorbel, const StartupSamples& bare) {
+void printStartupTable(std::span<const StartupSamples> programs) {
     std::printf("%-8s %11s %10s %13s\n", "program", "fastest ms", "median ms", "peak RSS MiB");
-    printRow(vorbel);
-    printRow(bare);
-    std::printf("start-up ratio: %.2f\n", median(vorbel.seconds) / median(bare.seconds));
-    std::printf("peak memory ratio: %.2f\n", median(vorbel.peakMiB) / median(bare.peakMiB));
+    for (const auto& program : programs)
+        printRow(program);
+    const auto& measured = programs.front();
+    for (const auto& floor : programs.subspan(1)) {
+        std::printf("start-up ratio against %s: %.2f\n", floor.program.c_str(),
+                    median(measured.seconds) / median(floor.seconds));
+        std::printf("peak memory ratio against %s: %.2f\n", floor.program.c_str(),
+                    median(measured.peakMiB) / median(floor.peakMiB));
+    }
 }
 
 } // namespace vorbel::bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@ struct StartupSamples {
     std::vector<double> peakMiB;
 };
 
-// Prints a row a program (fastest and median start-up, median peak memory), then Vorbel's median
-// start-up and median peak memory over the bare window's.
-void printStartupTable(const StartupSamples& vorbel, const StartupSamples& bare);
+// Prints a row for each program (fastest and median start-up, median peak memory), then the
+// first program's median start-up and median peak memory over those of each of the others.
+void printStartupTable(std::span<const StartupSamples> programs);
 
 } // namespace vorbel::bench
