@@ -14,9 +14,9 @@ namespace vorbel {
 
 namespace {
 
-QWidget* create(const ControlSpec& spec, QWidget* parent) {
-    const auto caption = QString::fromLatin1(spec.caption ? spec.caption : "");
-    switch (spec.kind) {
+QWidget* create(const ControlSpec& control, QWidget* parent) {
+    const auto caption = QString::fromLatin1(control.caption ? control.caption : "");
+    switch (control.kind) {
     case ControlKind::Button:
         return new CaptionButton(caption, parent);
     case ControlKind::Label: {
@@ -62,18 +62,18 @@ QString withoutAccessKey(const QString& caption) {
 }
 
 void buildControls(QWidget* parent, std::span<const ControlSpec> controls) {
-    for (const auto& spec : controls) {
-        auto* widget = create(spec, parent);
-        widget->setObjectName(QString::fromLatin1(spec.name));
-        widget->setGeometry(fromTwips(spec.left, spec.top, spec.width, spec.height));
-        const auto tooltip = QString::fromLatin1(spec.tooltip ? spec.tooltip : "");
+    for (const auto& control : controls) {
+        auto* widget = create(control, parent);
+        widget->setObjectName(QString::fromLatin1(control.name));
+        widget->setGeometry(fromTwips(control.left, control.top, control.width, control.height));
+        const auto tooltip = QString::fromLatin1(control.tooltip ? control.tooltip : "");
         widget->setToolTip(tooltip);
         // A label's name is what it shows, and follows its caption by itself.
-        if (spec.accessibleName)
-            widget->setAccessibleName(QString::fromLatin1(spec.accessibleName));
-        else if (spec.kind == ControlKind::Button)
-            widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(spec.caption)));
-        if (spec.kind == ControlKind::Button)
+        if (control.accessibleName)
+            widget->setAccessibleName(QString::fromLatin1(control.accessibleName));
+        else if (control.kind == ControlKind::Button)
+            widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(control.caption)));
+        if (control.kind == ControlKind::Button)
             widget->setAccessibleDescription(tooltip);
     }
 }
