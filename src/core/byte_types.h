@@ -26,11 +26,8 @@ public:
     [[nodiscard]] constexpr FilePosition operator+(std::int64_t distance) const {
         return FilePosition(m_value + distance);
     }
-    [[nodiscard]] constexpr FilePosition operator-(std::int64_t distance) const {
-        return FilePosition(m_value - distance);
-    }
 
-    constexpr auto operator<=>(const FilePosition&) const = default;
+    constexpr bool operator==(const FilePosition&) const = default;
 
 private:
     std::int64_t m_value;

@@ -62,12 +62,15 @@ Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_
     const auto before = static_cast<std::int64_t>(reach.before);
     const auto after = static_cast<std::int64_t>(reach.after);
     std::int64_t chunkStart = std::max<std::int64_t>(0, from - before);
-    // A file shorter than a chunk needs no more buffer than its bytes.
+    // A file shorter than a chunk needs no more buffer than its bytes; a chunk holds at least one
+    // candidate with its reach, so every full chunk moves the scan on.
     const auto unread = static_cast<std::size_t>(std::max<std::int64_t>(length - chunkStart, 0));
     const ScanBuffer buffer(std::max(std::min(chunkSize, unread), reach.before + reach.after + 1));
     const auto capacity = static_cast<std::int64_t>(buffer.capacity());
 
-    std::int64_t first = std::max(from - chunkStart, before);
+    // The first candidate, `from` or, nearer the start, the first with room for its reach, lies
+    // `before` bytes into the first chunk.
+    std::int64_t first = before;
     while (chunkStart < length) {
         const auto wanted = std::min(capacity, length - chunkStart);
         const auto chunk = buffer.placeFor(chunkStart, static_cast<std::size_t>(wanted));
@@ -84,7 +87,7 @@ Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_
                 return std::optional(chunkStart + static_cast<std::int64_t>(*match));
         }
         // A file that shrank while it was read ends where the bytes ended.
-        if (filled < wanted || chunkStart + filled >= length || last <= before)
+        if (filled < wanted || chunkStart + filled >= length)
             break;
         // The next chunk starts `before` bytes ahead of the first candidate not yet looked at.
         chunkStart += last - before;
@@ -105,11 +108,10 @@ Result<std::optional<std::int64_t>> scanBytes(const Source& source, std::int64_t
             const auto first = std::max(from, static_cast<std::int64_t>(reach.before));
             const auto last = length - static_cast<std::int64_t>(reach.after);
             std::optional<std::size_t> match;
-            const bool intact =
-                first >= last || platform::readMappedBytes([&] {
-                    match = scan(bytes->first(static_cast<std::size_t>(length)),
-                                 static_cast<std::size_t>(first), static_cast<std::size_t>(last));
-                });
+            const bool intact = first >= last || platform::readMappedBytes([&] {
+                                    match = scan(*bytes, static_cast<std::size_t>(first),
+                                                 static_cast<std::size_t>(last));
+                                });
             if (!intact)
                 return FileError{FileError::Operation::Read, source.path(),
                                  QStringLiteral("Another program cut the file short while it "

@@ -24,6 +24,8 @@ namespace {
 
 const QString DirectoryReason = QStringLiteral("It is a directory, not a file.");
 const QString NotRegularReason = QStringLiteral("It is not a regular file.");
+// A write call that reports success for no bytes would otherwise be retried for ever.
+const QString NothingWrittenReason = QStringLiteral("The system wrote nothing.");
 
 } // namespace
 
@@ -116,10 +118,8 @@ std::int64_t NativeFile::readAt(std::int64_t offset, std::span<Byte> buffer) {
         if (!ReadFile(handleOf(m_handle), buffer.data() + filled, wanted, &got, &overlapped)) {
             if (GetLastError() == ERROR_HANDLE_EOF)
                 break;
-            {
-                fail();
-                return -1;
-            }
+            fail();
+            return -1;
         }
         if (got == 0)
             break;
@@ -136,6 +136,8 @@ bool NativeFile::writeAt(std::int64_t offset, ByteRun run) {
         const auto wanted = static_cast<DWORD>(std::min(run.size() - written, Piece));
         if (!WriteFile(handleOf(m_handle), run.data() + written, wanted, &put, &overlapped))
             return fail();
+        if (put == 0)
+            return fail(NothingWrittenReason);
         written += put;
     }
     return true;
@@ -216,7 +218,12 @@ bool NativeFile::openExisting(const QString& path) {
     if (opened < 0)
         return errno == EISDIR ? fail(DirectoryReason) : fail();
     struct stat status {};
-    if (fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(opened, &status) != 0) {
+        fail();
+        ::close(opened);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
         ::close(opened);
         return fail(S_ISDIR(status.st_mode) ? DirectoryReason : NotRegularReason);
     }
@@ -259,7 +266,7 @@ bool NativeFile::writeAt(std::int64_t offset, ByteRun run) {
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            return put == 0 ? fail(QStringLiteral("The system wrote nothing.")) : fail();
+            return put == 0 ? fail(NothingWrittenReason) : fail();
         written += static_cast<std::size_t>(put);
     }
     return true;

@@ -64,15 +64,15 @@ Status SaveFile::write(FilePosition position, ByteRun run) {
     // held are still untouched, and the file is cut back to its old length.
     const auto inside = static_cast<std::size_t>(std::clamp<std::int64_t>(
         length - position.offset(), 0, static_cast<std::int64_t>(run.size())));
-    if (inside < run.size() &&
-        !m_file.writeAt(position.offset() + static_cast<std::int64_t>(inside),
-                        run.subspan(inside))) {
+    const bool grows = inside < run.size();
+    if ((grows && !m_file.writeAt(position.offset() + static_cast<std::int64_t>(inside),
+                                  run.subspan(inside))) ||
+        !m_file.writeAt(position.offset(), run.first(inside)) || !m_file.sync()) {
         const auto failed = error(Op::Write);
-        static_cast<void>(m_file.resize(length));
+        if (grows)
+            static_cast<void>(m_file.resize(length));
         return failed;
     }
-    if (!m_file.writeAt(position.offset(), run.first(inside)) || !m_file.sync())
-        return error(Op::Write);
     return {};
 }
 

@@ -37,7 +37,8 @@ public:
 
     // Writes the run unchanged at `position` and the positions after it, extending the file when
     // the run reaches past its end, and waits until the bytes are on the storage device. A write
-    // that fails leaves the bytes the file held before as they were.
+    // that fails leaves the file no longer than it was, and one that fails for want of space
+    // leaves it exactly as it was.
     [[nodiscard]] Status write(FilePosition position, ByteRun run);
 
 private:
