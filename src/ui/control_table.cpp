@@ -14,7 +14,7 @@ namespace vorbel {
 
 namespace {
 
-QWidget* create(const ControlSpec& control, QWidget* parent) {
+QWidget* create(const ControlRow& control, QWidget* parent) {
     const auto caption = QString::fromLatin1(control.caption ? control.caption : "");
     switch (control.kind) {
     case ControlKind::Button:
@@ -61,7 +61,7 @@ QString withoutAccessKey(const QString& caption) {
     return plain;
 }
 
-void buildControls(QWidget* parent, std::span<const ControlSpec> controls) {
+void buildControls(QWidget* parent, std::span<const ControlRow> controls) {
     for (const auto& control : controls) {
         auto* widget = create(control, parent);
         widget->setObjectName(QString::fromLatin1(control.name));

@@ -10,7 +10,7 @@ namespace vorbel {
 enum class ControlKind { Button, Label, TextBox, Picture, FileList, DirectoryList, DriveList };
 
 // One control of a window's design: its name, what it shows, and its place in twips.
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind;
     const char* name;
     const char* caption;
@@ -22,7 +22,7 @@ struct ControlSpec {
 
 // Creates the controls on `parent` in table order, which is both their stacking order (later
 // ones lie above earlier ones) and the order in which the keyboard focus moves through them.
-void buildControls(QWidget* parent, std::span<const ControlSpec> controls);
+void buildControls(QWidget* parent, std::span<const ControlRow> controls);
 
 // The control named `name` that buildControls made on `parent`.
 template <typename Control>

@@ -24,7 +24,7 @@ using Kind = ControlKind;
 
 // In stacking and keyboard order: the background first, then the left column top to bottom
 // (the two buttons above the label they overlap), then the right column.
-constexpr std::array<ControlSpec, 11> Controls{{
+constexpr std::array<ControlRow, 11> Controls{{
     {Kind::Picture, "Image1", nullptr, nullptr, 0, 240, 7560, 5400,
      "A survey map on a green screen"},
     {Kind::Label, "Label1", "File Name:", nullptr, 120, 0, 2655, 255},

@@ -31,7 +31,7 @@ using enum ControlKind;
 
 // In stacking and keyboard order: the background first, then the left column top to bottom,
 // the right column, the two buttons at the bottom, the labels and the emblem.
-constexpr std::array<ControlSpec, 19> Controls{{
+constexpr std::array<ControlRow, 19> Controls{{
     {Picture, "Image1", nullptr, "Change your .44 magnum into an Alien Blaster", 0, 0, 6000, 4500,
      "A road through a wasteland towards the setting sun"},
     {Button, "Command4", "10mm &Pistol to Turbo Plasma Rifle",

@@ -16,7 +16,7 @@ namespace {
 
 using enum ControlKind;
 
-constexpr std::array<ControlSpec, 10> Controls{{
+constexpr std::array<ControlRow, 10> Controls{{
     {Label, "Stats", "N/A", nullptr, 120, 120, 1095, 3255},
     {Button, "Command1", "Modify ST", nullptr, 1440, 120, 1335, 375},
     {Button, "Command2", "Modify PE", nullptr, 1440, 600, 1335, 375},
