@@ -11,11 +11,11 @@ namespace vorbel {
 
 namespace {
 
-Result<std::optional<AttributeBlock>> scanFile(const QString& path, std::size_t chunkSize) {
+Result<std::optional<AttributeBlock>> scanFile(const QString& path) {
     const auto file = SaveFile::open(path);
     if (!file)
         return file.error();
-    return findAttributeBlock(file.value(), chunkSize);
+    return findAttributeBlock(file.value());
 }
 
 Status writeValues(const AttributeSheet& sheet) {
@@ -33,10 +33,9 @@ Status writeValues(const AttributeSheet& sheet) {
 
 } // namespace
 
-std::optional<AttributeSheet> readAttributeSheet(const QString& pandn2, Dialogs& dialogs,
-                                                 std::size_t chunkSize) {
+std::optional<AttributeSheet> readAttributeSheet(const QString& pandn2, Dialogs& dialogs) {
     dialogs.message(attribute_messages::BusyNotice);
-    const auto block = scanFile(pandn2, chunkSize);
+    const auto block = scanFile(pandn2);
     if (!block) {
         dialogs.message(block.error().message());
         return std::nullopt;

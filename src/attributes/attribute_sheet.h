@@ -1,7 +1,6 @@
 #pragma once
 
 #include "attribute_block.h"
-#include "core/chunked_scan.h"
 
 #include <QLatin1StringView>
 #include <QString>
@@ -30,9 +29,8 @@ struct AttributeSheet {
 
 // The busy notice, then the attribute block of the file at `pandn2`. When there is none, or the
 // file cannot be read, says so and returns nothing. The file is closed before any message.
-[[nodiscard]] std::optional<AttributeSheet>
-readAttributeSheet(const QString& pandn2, Dialogs& dialogs,
-                   std::size_t chunkSize = DefaultScanChunk);
+[[nodiscard]] std::optional<AttributeSheet> readAttributeSheet(const QString& pandn2,
+                                                               Dialogs& dialogs);
 
 // A Modify command: asks for a new value of the attribute at `index`, the current one offered.
 // Returns whether the value was replaced; nothing is written to the file.
