@@ -11,6 +11,7 @@
 #include "pictures.h"
 #include "twips.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -126,8 +127,8 @@ void FileReq::btn_Load_Click() {
         return;
     }
     auto directory = m_files->directory();
-    if (!directory.endsWith(file_system::separator()))
-        directory += file_system::separator();
+    if (!directory.endsWith(QDir::separator()))
+        directory += QDir::separator();
     const auto selected = m_files->selectedFileName();
     const auto fullPath = typed == selected ? directory + selected : typed;
     m_owner.Load_File_For_Edit(fullPath);

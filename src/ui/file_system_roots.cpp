@@ -14,10 +14,6 @@ QString startDirectory() {
 #endif
 }
 
-QChar separator() {
-    return QDir::separator();
-}
-
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }

@@ -10,9 +10,6 @@ namespace vorbel::file_system {
 // Where the file requester starts: "C:\" on Windows, the root "/" elsewhere.
 [[nodiscard]] QString startDirectory();
 
-// The platform's path separator, "\" or "/".
-[[nodiscard]] QChar separator();
-
 // The drives (on Windows) or mounted volumes that can be browsed, each as the path of its root.
 [[nodiscard]] QStringList drives();
 

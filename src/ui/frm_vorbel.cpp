@@ -140,7 +140,8 @@ void FrmVorbel::buildWindow() {
     m_fileName->setAlignment(Qt::AlignCenter);
     m_characterName = control<QLabel>(client, "CharacterName");
 
-    // The application workspace colour.
+    // Qt has no role for the system's application workspace colour; Mid, the platform's shade
+    // between its button face and shadow colours, is the nearest to it.
     auto* quit = control<QPushButton>(client, "btn_Quit");
     auto quitColours = quit->palette();
     quitColours.setColor(QPalette::Button, palette().color(QPalette::Mid));
@@ -219,7 +220,7 @@ void FrmVorbel::Command9_Click() {
         m_dialogs.message(messages::SelectFileFirst);
         return;
     }
-    m_statMod.get().loaddata(QString(m_save.CurrentFile));
+    m_statMod.get().loaddata(m_save.CurrentFile);
 }
 void FrmVorbel::Command10_Click() {
     runPatch(patches::stimPakToRadAway());

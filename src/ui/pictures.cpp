@@ -12,7 +12,7 @@ namespace vorbel::pictures {
 
 namespace {
 
-// A blank picture of `size` logical pixels at `scale`, with a painter set up for it.
+// A transparent picture of `size` logical pixels at `scale`, to paint on.
 QPixmap blank(QSize size, qreal scale) {
     QPixmap pixmap(size * scale);
     pixmap.setDevicePixelRatio(scale);
