@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace vorbel {
 
 namespace {
@@ -13,10 +15,26 @@ const QString Pattern = QStringLiteral("save.dat");
 FileList::FileList(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selection changes when the user picks a file from the keyboard or presses the mouse
+    // button on another file; a click on the file already selected changes nothing, so the click
+    // itself announces it.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!selectedItems().isEmpty())
+        if (selectedItems().isEmpty())
+            return;
+        m_selectedByPress = m_pressing;
+        emit fileClicked();
+    });
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        if (!std::exchange(m_selectedByPress, false))
             emit fileClicked();
     });
+}
+
+void FileList::mousePressEvent(QMouseEvent* event) {
+    m_selectedByPress = false;
+    m_pressing = true;
+    QListWidget::mousePressEvent(event);
+    m_pressing = false;
 }
 
 void FileList::setDirectory(const QString& directory) {

@@ -19,11 +19,19 @@ public:
     [[nodiscard]] QString selectedFileName() const;
 
 signals:
-    // The user selected a file, by click or from the keyboard.
+    // The user clicked a file, whether it was selected already or not, or selected one from
+    // the keyboard; once for each.
     void fileClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString m_directory;
+    // Whether the mouse button is going down, and whether that press selected a file, so the
+    // click that ends it does not announce the same file twice.
+    bool m_pressing = false;
+    bool m_selectedByPress = false;
 };
 
 } // namespace vorbel

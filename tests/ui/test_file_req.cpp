@@ -1,5 +1,6 @@
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "ui/file_list.h"
 #include "ui/file_req.h"
 #include "ui/frm_vorbel.h"
 
@@ -108,6 +109,7 @@ private slots:
     void startsAtTheRoot();
     void listsSaveDatInAnyCaseAndHiddenDirectories();
     void loadComposesThePath();
+    void fileNameFollowsEveryClickAndKey();
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
     void emptyFileNameKeepsTheRequesterOpen();
@@ -217,6 +219,46 @@ void TestFileReq::loadComposesThePath() {
     QCOMPARE(requester.owner.save().FileLoaded, 1);
     QCOMPARE(closed.size(), 1);
     QVERIFY(requester.dialogs.boxes().empty());
+}
+
+void TestFileReq::fileNameFollowsEveryClickAndKey() {
+    const TempSave save(SaveContents);
+    QFile capitals(save.dir() + QStringLiteral("/SAVE.DAT"));
+    QVERIFY(capitals.open(QIODevice::WriteOnly));
+    capitals.close();
+    Requester requester;
+    requester.openDirectory(save.dir());
+    const auto names = listed(requester.files());
+    QCOMPARE(names.size(), 2);
+    QSignalSpy announced(requester.get<vorbel::FileList>("FileList_Load_File"),
+                         &vorbel::FileList::fileClicked);
+
+    // Each step starts with a name typed over whatever the box holds.
+    const struct {
+        const char* step;
+        int row;
+        bool byKey;
+    } steps[] = {
+        {"click the first file", 0, false},       {"click the selected file again", 0, false},
+        {"down to the second file", 1, true},     {"click the second file, selected", 1, false},
+        {"click the first file again", 0, false},
+    };
+    int step = 0;
+    for (const auto& [what, row, byKey] : steps) {
+        requester.fileName()->selectAll();
+        QTest::keyClicks(requester.fileName(), QStringLiteral("typed"));
+        if (byKey) {
+            requester.files()->setFocus();
+            QTest::keyClick(requester.files(), Qt::Key_Down);
+        } else {
+            requester.clickFile(names[row]);
+        }
+        ++step;
+        const auto label = QString::fromLatin1(what) + QStringLiteral(": ");
+        QCOMPARE(label + requester.fileName()->text(), label + names[row]);
+        // Once for each click or key, not once for the press and again for the release.
+        QCOMPARE(label + QString::number(announced.size()), label + QString::number(step));
+    }
 }
 
 void TestFileReq::selectionLostByChangingDirectoryHandsOverTheBareName() {
