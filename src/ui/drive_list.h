@@ -19,7 +19,7 @@ public:
     void showDriveOf(const QString& path);
 
 signals:
-    // The user picked a drive.
+    // The user picked a drive, which may be the one shown before.
     void picked();
 };
 

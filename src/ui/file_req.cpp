@@ -84,7 +84,12 @@ FileReq::FileReq(FrmVorbel& owner, Dialogs& dialogs)
     connect(control<CaptionButton>(this, "Btn_Load"), &QPushButton::clicked, this,
             &FileReq::btn_Load_Click);
     connect(m_directories, &DirectoryList::changed, this, &FileReq::DirList_Load_Directory_Change);
-    connect(m_drives, &DriveList::picked, this, &FileReq::DriveList_File_Load_Change);
+    // The combo box reports every pick, that of the drive already shown too; only another drive
+    // than the directory's own is a change of drive.
+    connect(m_drives, &DriveList::picked, this, [this] {
+        if (m_drives->drive() != file_system::driveOf(m_directories->path()))
+            DriveList_File_Load_Change();
+    });
     connect(m_files, &FileList::fileClicked, this, &FileReq::FileList_Load_File_Click);
 
     Form_Load();

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,18 @@ struct Requester {
                           files()->visualItemRect(found.first()).center());
     }
 
+    // Picks the drive with the root `root` from the open list, as a user would, the drive
+    // already shown included.
+    void pickDrive(const QString& root) const {
+        auto* list = drives();
+        const auto index = list->findData(root);
+        if (index < 0)
+            qFatal("no drive %s in the list", qPrintable(root));
+        list->showPopup();
+        list->view()->setCurrentIndex(list->model()->index(index, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+    }
+
     void load() const { QTest::mouseClick(get<QPushButton>("Btn_Load"), Qt::LeftButton); }
 
     QString loadedPath() const { return owner.save().CurrentFile; }
@@ -115,6 +128,8 @@ private slots:
     void emptyFileNameKeepsTheRequesterOpen();
     void failedLoadClosesTheRequesterAllTheSame();
     void unreadableDriveSaysDriveError();
+    void onlyAnotherDriveChangesTheDirectory_data();
+    void onlyAnotherDriveChangesTheDirectory();
     void cancelKeepsTheEarlierFile();
     void everyOpeningStartsAfresh();
 };
@@ -324,6 +339,37 @@ void TestFileReq::unreadableDriveSaysDriveError() {
     QCOMPARE(requester.directory()->text(), root());
     QCOMPARE(listed(requester.files()), filesBefore);
     QCOMPARE(openedDirectoryEntries(requester.directories()), directoriesBefore);
+}
+
+void TestFileReq::onlyAnotherDriveChangesTheDirectory_data() {
+    QTest::addColumn<bool>("ownDrive");
+    QTest::newRow("the drive of the directory, picked again") << true;
+    QTest::newRow("another drive") << false;
+}
+
+void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
+    QFETCH(bool, ownDrive);
+    const TempSave save(SaveContents);
+    const QTemporaryDir otherDrive;
+    const auto otherRoot = QDir::toNativeSeparators(otherDrive.path());
+    Requester requester;
+    requester.openDirectory(save.dir());
+    // A drive whose root is an empty directory of its own.
+    requester.drives()->addItem(otherRoot, otherRoot);
+    const auto ownRoot =
+        QDir::toNativeSeparators(QDir::cleanPath(QStorageInfo(save.dir()).rootPath()));
+    QCOMPARE(requester.drives()->currentText(), ownRoot);
+
+    requester.pickDrive(ownDrive ? ownRoot : otherRoot);
+
+    QVERIFY(requester.dialogs.boxes().empty());
+    const auto expected = ownDrive ? QDir::toNativeSeparators(save.dir()) : otherRoot;
+    QCOMPARE(requester.directory()->text(), expected);
+    QCOMPARE(requester.directories()->currentItem()->data(0, Qt::UserRole).toString(),
+             QDir(expected).absolutePath());
+    QCOMPARE(listed(requester.files()),
+             ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
+    QCOMPARE(requester.drives()->currentText(), ownDrive ? ownRoot : otherRoot);
 }
 
 void TestFileReq::cancelKeepsTheEarlierFile() {
