@@ -43,6 +43,8 @@ DirectoryList::DirectoryList(QWidget* parent)
     connect(this, &QTreeWidget::itemActivated, this, &DirectoryList::open);
 }
 
+void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}
+
 void DirectoryList::open(QTreeWidgetItem* item) {
     setPath(item->data(0, PathRole).toString());
 }

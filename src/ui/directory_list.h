@@ -21,6 +21,12 @@ signals:
     // The path is another directory now.
     void changed();
 
+protected:
+    // Leaves the indentation before each entry empty: every entry is always open, so there is no
+    // arrow to fold it, and the indentation alone shows how deep it lies.
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
+
 private:
     void open(QTreeWidgetItem* item);
 

@@ -130,6 +130,7 @@ private slots:
     void unreadableDriveSaysDriveError();
     void onlyAnotherDriveChangesTheDirectory_data();
     void onlyAnotherDriveChangesTheDirectory();
+    void directoryTreeDrawsNoFoldingArrows();
     void cancelKeepsTheEarlierFile();
     void everyOpeningStartsAfresh();
 };
@@ -370,6 +371,30 @@ void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
     QCOMPARE(listed(requester.files()),
              ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
     QCOMPARE(requester.drives()->currentText(), ownDrive ? ownRoot : otherRoot);
+}
+
+void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
+    const TempSave save(SaveContents);
+    QVERIFY(QDir(save.dir()).mkpath(QStringLiteral("DATA/SLOT01/inner")));
+    Requester requester;
+    requester.openDirectory(save.dir() + QStringLiteral("/DATA/SLOT01"));
+    QVERIFY(QTest::qWaitForWindowExposed(&requester.window));
+    auto* tree = requester.directories();
+    const auto picture = tree->viewport()->grab().toImage();
+    const auto background = tree->viewport()->palette().color(QPalette::Base).rgb();
+
+    // The indentation before every entry but the open one, whose row is highlighted, is empty:
+    // the directories above the open one hold entries, so a tree would draw arrows there.
+    int checked = 0;
+    for (auto* item = tree->currentItem()->parent(); item; item = item->parent()) {
+        const auto entry = tree->visualItemRect(item);
+        for (int y = entry.top(); y <= entry.bottom(); ++y)
+            for (int x = 0; x < entry.left(); ++x, ++checked)
+                QVERIFY2(
+                    picture.pixel(x, y) == background,
+                    qPrintable(QStringLiteral("%1 at %2, %3").arg(item->text(0)).arg(x).arg(y)));
+    }
+    QVERIFY(checked > 0);
 }
 
 void TestFileReq::cancelKeepsTheEarlierFile() {
