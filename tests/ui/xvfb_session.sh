@@ -28,12 +28,14 @@ xvfb_start() {
     Xvfb -displayfd "$display_fd" -noreset -nolisten tcp -auth "$XAUTHORITY" \
         -screen 0 1024x768x24 >"$xvfb_workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    local number
-    read -r -t 30 number <&"$display_fd"
+    local number=
+    read -r -t 30 number <&"$display_fd" || true
     exec {display_fd}<&-
     [[ -n "$number" ]] || { cat "$xvfb_workdir/xvfb.log" >&2; return 1; }
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
     export DISPLAY=":$number"
+    # On that server, even where the caller runs Qt offscreen (as the window tests do).
+    export QT_QPA_PLATFORM=xcb
 }
 
 # Polls for a condition, at most 30 seconds: a window appearing or going.
