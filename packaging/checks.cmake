@@ -33,20 +33,25 @@ add_test(NAME vorbel_screenshots_present
             -D SCREENSHOT_DIR=${PROJECT_SOURCE_DIR}/docs/screenshots
             -P ${CMAKE_CURRENT_SOURCE_DIR}/check_screenshots.cmake)
 
-find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(DESKTOP_FILE_VALIDATE)
-    add_test(NAME vorbel_desktop_file_valid
-        COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_CURRENT_SOURCE_DIR}/${VORBEL_APP_ID}.desktop)
-    # It exits 0 on warnings and hints, but prints them; a clean file gives no output at all.
-    set_tests_properties(vorbel_desktop_file_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(error|warning|hint): ")
-endif()
+# The validators are Debian's own (desktop-file-utils, appstream): the suite needs them, so that
+# a missing one fails the configure step instead of dropping its checks unseen.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+add_test(NAME vorbel_desktop_file_valid
+    COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_CURRENT_SOURCE_DIR}/${VORBEL_APP_ID}.desktop)
+# It exits 0 on warnings and hints, but prints them; a clean file gives no output at all.
+set_tests_properties(vorbel_desktop_file_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(error|warning|hint): ")
 
-find_program(APPSTREAMCLI appstreamcli)
-if(APPSTREAMCLI)
-    add_test(NAME vorbel_metainfo_valid
-        COMMAND ${APPSTREAMCLI} validate --no-net --strict ${VORBEL_METAINFO})
-    # The tree check also matches the metainfo to the installed desktop file and icon.
-    add_test(NAME vorbel_install_tree_valid
-        COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict ${VORBEL_STAGE})
-    set_tests_properties(vorbel_install_tree_valid PROPERTIES FIXTURES_REQUIRED vorbel_installed)
-endif()
+find_program(APPSTREAMCLI appstreamcli REQUIRED)
+add_test(NAME vorbel_metainfo_valid
+    COMMAND ${APPSTREAMCLI} validate --no-net --strict ${VORBEL_METAINFO})
+# The tree check also matches the metainfo to the installed desktop file and icon.
+add_test(NAME vorbel_install_tree_valid
+    COMMAND ${APPSTREAMCLI} validate-tree --no-net --strict ${VORBEL_STAGE})
+set_tests_properties(vorbel_install_tree_valid PROPERTIES FIXTURES_REQUIRED vorbel_installed)
+
+# The Debian package, built as a user builds it, holds the program and its desktop files and
+# depends on the Qt libraries and the fonts the captions are set in.
+add_test(NAME vorbel_debian_package
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D OUT=${CMAKE_CURRENT_BINARY_DIR}/deb
+            -D APP_ID=${VORBEL_APP_ID}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_debian_package.cmake)

@@ -16,8 +16,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORBEL_WEBSITE_URL})
-# dpkg-shlibdeps derives Depends from the libraries the binary links; the Qt platform plugin
-# for X11 comes with libqt6gui6, so nothing has to be added by hand.
+# dpkg-shlibdeps adds to these the libraries the binary links; the Qt platform plugin for X11
+# comes with libqt6gui6. The fonts are the ones the captions were laid out in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)
