@@ -57,9 +57,11 @@ class TestStatMod : public QObject {
 
 private:
     QLabel* stats(StatMod& window) { return window.findChild<QLabel*>(QStringLiteral("Stats")); }
-    void click(StatMod& window, const char* button) {
+    // A missing button is a broken window, not a failed check: the test cannot go on.
+    void click(QWidget& window, const char* button) {
         auto* target = window.findChild<QPushButton*>(QString::fromLatin1(button));
-        QVERIFY(target);
+        if (!target)
+            qFatal("no button %s", button);
         QTest::mouseClick(target, Qt::LeftButton);
     }
 

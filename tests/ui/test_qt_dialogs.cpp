@@ -14,11 +14,13 @@ using vorbel::QtDialogs;
 
 namespace {
 
-// Runs `user` on the box once it is shown, as the person in front of it.
+// Runs `user` on the box once it is shown, as the person in front of it. Without a box there is
+// nobody to close it and the test would wait for ever, so it stops at once.
 template <typename Box, typename User> void whenShown(User user) {
     QTimer::singleShot(0, [user] {
         auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
-        QVERIFY(box);
+        if (!box)
+            qFatal("no %s shown", Box::staticMetaObject.className());
         user(*box);
     });
 }
