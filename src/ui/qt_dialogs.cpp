@@ -2,6 +2,7 @@
 
 #include "core/painted_text.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -16,6 +17,13 @@ QString boxText(const QString& text) {
 
 QString boxTitle(const QString& title) {
     return title.isEmpty() ? QStringLiteral("Vorbel") : title;
+}
+
+QWidget* QtDialogs::owner() const {
+    // The window the user is working in, so a box of the attribute editor opens over the editor.
+    if (auto* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
 }
 
 Dialogs::Answer QtDialogs::messageBox(const QString& text, Buttons buttons, Icon icon,
@@ -33,7 +41,7 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, Buttons buttons, Icon
     }();
     const auto qtButtons =
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    QMessageBox box(qtIcon, boxTitle(title), boxText(text), qtButtons, m_parent);
+    QMessageBox box(qtIcon, boxTitle(title), boxText(text), qtButtons, owner());
     box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -47,7 +55,7 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, Buttons buttons, Icon
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title,
                             const QString& defaultText) {
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(owner());
     dialog.setWindowTitle(boxTitle(title));
     dialog.setLabelText(boxText(prompt));
     dialog.setTextValue(defaultText);

@@ -6,7 +6,8 @@ class QWidget;
 
 namespace vorbel {
 
-// The real boxes: QMessageBox and QInputDialog, modal over `parent`.
+// The real boxes: QMessageBox and QInputDialog, modal over the active window, or over `parent`
+// when no window of the program is active.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr)
@@ -18,6 +19,9 @@ public:
                      const QString& defaultText) override;
 
 private:
+    // The window a box opens over.
+    [[nodiscard]] QWidget* owner() const;
+
     QWidget* m_parent;
 };
 

@@ -43,6 +43,8 @@ private slots:
     void messageBoxes();
     void inputBoxReturnsWhatWasTyped();
     void inputBoxCancelledReturnsEmpty();
+    void boxesOpenOverTheActiveWindow_data();
+    void boxesOpenOverTheActiveWindow();
 };
 
 void TestQtDialogs::messageBoxes_data() {
@@ -124,6 +126,43 @@ void TestQtDialogs::inputBoxCancelledReturnsEmpty() {
     QtDialogs dialogs;
     QCOMPARE(dialogs.inputBox(QStringLiteral("Value?"), QStringLiteral("Attribute"), QString()),
              QString());
+}
+
+void TestQtDialogs::boxesOpenOverTheActiveWindow_data() {
+    QTest::addColumn<bool>("editorActive");
+    QTest::addColumn<bool>("inputBox");
+    QTest::newRow("message box, another window active") << true << false;
+    QTest::newRow("input box, another window active") << true << true;
+    QTest::newRow("message box, no window active") << false << false;
+    QTest::newRow("input box, no window active") << false << true;
+}
+
+void TestQtDialogs::boxesOpenOverTheActiveWindow() {
+    QFETCH(bool, editorActive);
+    QFETCH(bool, inputBox);
+    QWidget mainWindow;
+    QWidget editor;
+    if (editorActive) {
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+    }
+    QCOMPARE(QApplication::activeWindow(), editorActive ? &editor : nullptr);
+    QWidget* over = nullptr;
+    const auto close = [&over](QDialog& box) {
+        over = box.parentWidget();
+        box.reject();
+    };
+    QtDialogs dialogs(&mainWindow);
+    if (inputBox) {
+        whenShown<QInputDialog>(close);
+        static_cast<void>(dialogs.inputBox(QStringLiteral("Value?"), QString(), QString()));
+    } else {
+        whenShown<QMessageBox>(close);
+        static_cast<void>(dialogs.messageBox(QStringLiteral("Saved."), Dialogs::Buttons::Ok,
+                                             Dialogs::Icon::None, QString()));
+    }
+    QCOMPARE(over, editorActive ? &editor : &mainWindow);
 }
 
 QTEST_MAIN(TestQtDialogs)
