@@ -3,7 +3,9 @@
 #include "attribute_fixture.h"
 #include "support/file_faults.h"
 #include "support/scripted_dialogs.h"
+#include "ui/frm_vorbel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +39,14 @@ QString displayText(std::array<int, 7> v) {
 
 // What is done to the file between its making and the call.
 enum Fault { None, Removed, Directory };
+
+// The attribute editor the main window showed, if one is shown.
+StatMod* shownEditor() {
+    for (auto* widget : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<StatMod*>(widget); editor && editor->isVisible())
+            return editor;
+    return nullptr;
+}
 
 // Counts how often a window was shown, so a test can tell "never shown" from "shown and hidden".
 class ShowCounter : public QObject {
@@ -74,6 +84,7 @@ private slots:
     void modifyCommands();
     void saveWritesOnlyTheSevenBytes();
     void saveWithoutChangesLeavesTheFileAsItWas();
+    void saveAfterTheMainWindowMovedOnWritesTheEditorsFile();
     void saveFailureKeepsTheWindow();
     void cancelHidesAndLoaddataReadsAgain();
     void closingFromTheFrameUnloadsWithoutWriting();
@@ -262,7 +273,6 @@ void TestStatMod::modifyCommands() {
 
 void TestStatMod::saveWritesOnlyTheSevenBytes() {
     const TempSave file(testing::attributeSave());
-    const TempSave loadedSince(testing::attributeSave());
     ScriptedDialogs dialogs;
     StatModSlot slot(dialogs);
     slot.get().loaddata(file.path());
@@ -277,8 +287,6 @@ void TestStatMod::saveWritesOnlyTheSevenBytes() {
     auto expected = testing::attributeSave();
     expected.bytes(208, {9}).bytes(228, {10});
     QCOMPARE(file.contents(), expected.data());
-    // What the main window loaded since is not the file the block was found in.
-    QCOMPARE(loadedSince.contents(), testing::attributeSave().data());
     QVERIFY(!window->isVisible());
     QCOMPARE(slot.existing(), nullptr);
     QTRY_VERIFY(window.isNull());
@@ -292,6 +300,47 @@ void TestStatMod::saveWithoutChangesLeavesTheFileAsItWas() {
     click(slot.get(), "Command8");
     QCOMPARE(dialogs.boxes(), (std::vector<Box>{okBox(Busy), okBox(Saved)}));
     QCOMPARE(file.contents(), testing::attributeSave().data());
+}
+
+void TestStatMod::saveAfterTheMainWindowMovedOnWritesTheEditorsFile() {
+    // Save B has an attribute block of its own where A has one, and a bottle caps record with
+    // its key byte at 400 and 7 caps in its count field at 349.
+    const auto a = testing::attributeSave();
+    const auto b =
+        testing::attributeSave({3, 3, 3, 3, 3, 3, 3}, 600).record(0x29, 400).number(349, 7);
+    const TempSave saveA(a);
+    const TempSave saveB(b);
+    ScriptedDialogs dialogs;
+    FrmVorbel main(&dialogs);
+    main.show();
+    main.Load_File_For_Edit(saveA.path());
+    click(main, "Command9");
+    QPointer<StatMod> editor = shownEditor();
+    QVERIFY(editor);
+
+    // The editor stays open while the main window loads B and patches it.
+    main.Load_File_For_Edit(saveB.path());
+    click(main, "Command1");
+    QVERIFY(editor->isVisible());
+    dialogs.type(QStringLiteral("9"));
+    click(*editor, "Command2");
+    click(*editor, "Command8");
+
+    QCOMPARE(dialogs.boxes(),
+             (std::vector<Box>{
+                 okBox(Busy), okBox(QStringLiteral("This will take a moment")),
+                 okBox(QStringLiteral("Bottle caps successfully changed to 50,000")),
+                 testing::inputBox(QStringLiteral("Enter a number for new Perception:"),
+                                   QStringLiteral("Perception Change"), QStringLiteral(" 6")),
+                 okBox(Saved)}));
+    auto expectedA = testing::attributeSave();
+    expectedA.bytes(208, {9});
+    QCOMPARE(saveA.contents(), expectedA.data());
+    auto expectedB = testing::attributeSave({3, 3, 3, 3, 3, 3, 3}, 600).record(0x29, 400);
+    expectedB.number(349, 50'000);
+    QCOMPARE(saveB.contents(), expectedB.data());
+    QCOMPARE(main.save().CurrentFile, saveB.path());
+    QTRY_VERIFY(editor.isNull());
 }
 
 void TestStatMod::saveFailureKeepsTheWindow() {
