@@ -48,6 +48,30 @@ QStringList boxTexts(const ScriptedDialogs& dialogs) {
     return texts;
 }
 
+// A save whose attribute marker lies at 101 and whose attribute block starts at 204.
+QByteArray attributesSave() {
+    auto bytes = SaveBytes(400).name("Ada").bytes(101, {70, 80});
+    for (int attribute = 0; attribute < 7; ++attribute)
+        bytes.number(201 + 4 * attribute, 5);
+    return bytes;
+}
+
+// The attribute editor the main window showed, if one is shown.
+QWidget* shownAttributeEditor() {
+    for (auto* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<vorbel::StatMod*>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// The attribute editors in existence, shown or not.
+qsizetype attributeEditors() {
+    qsizetype count = 0;
+    for (auto* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<vorbel::StatMod*>(widget) != nullptr;
+    return count;
+}
+
 } // namespace
 
 class TestFrmVorbel : public QObject {
@@ -62,7 +86,8 @@ private slots:
     void keyboardFollowsTheColumns();
     void picturesAreDescribed();
     void helpAndAboutTexts();
-    void patchNeedsALoadedFile();
+    void commandsNeedALoadedFile_data();
+    void commandsNeedALoadedFile();
     void bottleCapButtonPatchesTheLoadedSave();
     void loadShowsPathAndName();
     void openFileShowsTheRequesterModally();
@@ -243,20 +268,31 @@ void TestFrmVorbel::helpAndAboutTexts() {
 
     QCOMPARE(dialogs.boxes().size(), 2u);
     const auto helpText = dialogs.boxes()[0].text;
-    QVERIFY(!helpText.contains(u'\n'));
-    const auto lines = helpText.split(u'\r');
-    // Twelve pieces, four of them followed by a blank line, and the split's empty tail.
-    QCOMPARE(lines.size(), 17);
-    QCOMPARE(lines[0], QStringLiteral("First Load your save file into this program. Your savegame "
-                                      "folder is located in the dat folder"));
-    QCOMPARE(lines[3], QStringLiteral("WARNING: This program could corrupt your save file, use at "
-                                      "your own risk, no warranty  provided."));
-    QCOMPARE(lines[14], QStringLiteral("on a 200mhz pentium and have some error parsing."));
-    QList<qsizetype> blankLines;
-    for (qsizetype line = 0; line < lines.size(); ++line)
-        if (lines[line].isEmpty())
-            blankLines << line;
-    QCOMPARE(blankLines, (QList<qsizetype>{2, 6, 11, 15, 16}));
+    // Each piece ends in one carriage return, pieces 2, 5, 9 and 12 in two, which the box shows
+    // as a blank line; no line feeds.
+    QCOMPARE(helpText,
+             QStringLiteral(
+                 "First Load your save file into this program. Your savegame folder is located in "
+                 "the dat folder\r"
+                 "inside of the folder where you installed Ashvane.\r\r"
+                 "WARNING: This program could corrupt your save file, use at your own risk, no "
+                 "warranty  provided.\r"
+                 "This program modifies the file you select, and doesn't preserve any data for "
+                 "undo or error recovery.\r"
+                 "So, you may want to use a back up save slot, in case there is an error or you "
+                 "change your mind.\r\r"
+                 "IMPORTANT: This program is designed to change items in your inventory not items "
+                 "in your hands.\r"
+                 "So, make sure the item is not one of your two selected items before you try and "
+                 "modify them here.\r"
+                 "After the file is selected and loaded, then click on the appropriate buttons to "
+                 "modify your save\r"
+                 "game.\r\r"
+                 "Each button opens the save file for modification, So quitting during an "
+                 "operation where the program\r"
+                 "has indicated it is busy could damage your save file. The modifications take "
+                 "much less than a minute\r"
+                 "on a 200mhz pentium and have some error parsing.\r\r"));
 
     const auto aboutLines = dialogs.boxes()[1].text.split(u'\r');
     QCOMPARE(aboutLines.size(), 4);
@@ -269,12 +305,24 @@ void TestFrmVorbel::helpAndAboutTexts() {
         QCOMPARE(box, okBox(box.text));
 }
 
-void TestFrmVorbel::patchNeedsALoadedFile() {
+void TestFrmVorbel::commandsNeedALoadedFile_data() {
+    QTest::addColumn<QString>("button");
+    for (int command = 1; command <= 12; ++command) {
+        const auto name = QStringLiteral("Command%1").arg(command);
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void TestFrmVorbel::commandsNeedALoadedFile() {
+    QFETCH(QString, button);
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
     window.show();
-    QTest::mouseClick(controlOf(window, QStringLiteral("Command12")), Qt::LeftButton);
-    QCOMPARE(boxTexts(dialogs), QStringList{QStringLiteral("select a file first")});
+    const auto editorsBefore = attributeEditors();
+    QTest::mouseClick(controlOf(window, button), Qt::LeftButton);
+    QCOMPARE(dialogs.boxes(), std::vector<Box>{okBox(QStringLiteral("select a file first"))});
+    // "Modify Attributes" creates no attribute editor, not even a hidden one.
+    QCOMPARE(attributeEditors(), editorsBefore);
 }
 
 void TestFrmVorbel::bottleCapButtonPatchesTheLoadedSave() {
@@ -331,20 +379,39 @@ void TestFrmVorbel::openFileShowsTheRequesterModally() {
 
 void TestFrmVorbel::everyWayOutEndsTheProgram_data() {
     QTest::addColumn<int>("way");
-    QTest::newRow("Quit button") << 0;
-    QTest::newRow("Alt+Q") << 1;
-    QTest::newRow("menu Quit") << 2;
-    QTest::newRow("title bar close, other window open") << 3;
+    QTest::addColumn<bool>("editorHidden"); // else another window is shown
+    QTest::newRow("Quit button") << 0 << false;
+    QTest::newRow("Alt+Q") << 1 << false;
+    QTest::newRow("menu Quit") << 2 << false;
+    QTest::newRow("title bar close, other window open") << 3 << false;
+    QTest::newRow("title bar close, attribute editor hidden") << 3 << true;
 }
 
 void TestFrmVorbel::everyWayOutEndsTheProgram() {
     QFETCH(int, way);
+    QFETCH(bool, editorHidden);
+    const TempSave save(attributesSave());
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
     QWidget otherWindow;
-    otherWindow.show();
     window.show();
+    if (editorHidden) {
+        // "Modify Attributes" opens the editor, its Cancel hides it.
+        window.Load_File_For_Edit(save.path());
+        QTest::mouseClick(controlOf(window, QStringLiteral("Command9")), Qt::LeftButton);
+        auto* editor = shownAttributeEditor();
+        QVERIFY(editor);
+        auto* cancel = editor->findChild<QPushButton*>(QStringLiteral("Command9"));
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(attributeEditors(), 1);
+    } else {
+        otherWindow.show();
+    }
+    window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto boxesBefore = dialogs.boxes().size();
     const auto leave = [&] {
         switch (way) {
         case 0:
@@ -365,7 +432,7 @@ void TestFrmVorbel::everyWayOutEndsTheProgram() {
     QTimer::singleShot(0, &window, leave);
     QTimer::singleShot(10'000, &window, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(dialogs.boxes().empty());
+    QCOMPARE(dialogs.boxes().size(), boxesBefore);
 }
 
 QTEST_MAIN(TestFrmVorbel)
