@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <random>
+#include <string>
 
 namespace vorbel {
 namespace {
@@ -14,24 +17,24 @@ namespace {
 using testing::SaveBytes;
 using testing::TempSave;
 
-// The scan's result for the file, mapped as the editor reads it; read in chunks of each size in
-// turn, as a file the system cannot map would be, it must be the same.
+// The scan's result for the file, read from a save file on disk as the editor reads it: these
+// files are far below MapThreshold, so that is in chunks of the default size. Read from memory in
+// chunks of each size in turn, it must be the same.
 std::optional<AttributeBlock> found(const QByteArray& contents,
                                     std::initializer_list<std::size_t> chunkSizes = {
                                         DefaultScanChunk}) {
     const TempSave save(contents);
     const auto file = SaveFile::open(save.path());
     EXPECT_TRUE(file.ok());
-    const auto mapped = findAttributeBlock(file.value());
-    EXPECT_TRUE(mapped.ok());
-    const testing::MemorySource bytes(ByteRun(reinterpret_cast<const Byte*>(contents.constData()),
-                                              static_cast<std::size_t>(contents.size())));
+    const auto fromDisk = findAttributeBlock(file.value());
+    EXPECT_TRUE(fromDisk.ok());
+    const testing::MemorySource bytes(testing::byteRunOf(contents));
     for (const auto chunkSize : chunkSizes) {
         const auto result = findAttributeBlock(bytes, chunkSize);
         EXPECT_TRUE(result.ok());
-        EXPECT_EQ(result.value(), mapped.value()) << "chunks of " << chunkSize;
+        EXPECT_EQ(result.value(), fromDisk.value()) << "chunks of " << chunkSize;
     }
-    return mapped.value();
+    return fromDisk.value();
 }
 
 SaveBytes exampleFile(std::int64_t length) {
@@ -130,6 +133,96 @@ TEST(AttributeScan, AgreesWithThePositionByPositionRule) {
     EXPECT_GT(foundCount, 200);
     EXPECT_LT(foundCount, 1800);
 }
+
+// A file larger than MapThreshold, which the scan takes whole instead of in chunks: the marker and
+// the block at the edges of the mapped bytes and across the MapThreshold mark, with near misses
+// all through the file. Scanned through a source that hands its bytes over whole, as a mapped
+// save file does, read in chunks and read from disk, it must agree with the position by position
+// rule.
+constexpr std::int64_t LargeSize = MapThreshold + 8192 + 100;
+
+struct LargeScanCase {
+    const char* what;
+    std::int64_t marker;  // position of the "FP" marker
+    std::int64_t block;   // position of the ST byte of seven values from 1 to 10
+    std::int64_t present; // how many of the seven values the file holds
+    std::optional<std::int64_t> expected;
+};
+
+QByteArray largeAttributeFile(const LargeScanCase& c) {
+    SaveBytes bytes(LargeSize);
+    // In every page half a marker, and a run of seven values 4 bytes apart, one of them 0 or 11.
+    for (std::int64_t page = 0; page + 4096 <= LargeSize; page += 4096) {
+        const auto index = page / 4096;
+        if (index % 2 == 0)
+            bytes.bytes(page + 1001, {70, 112});
+        else
+            bytes.bytes(page + 1001, {102, 80});
+        for (std::int64_t k = 0; k < 7; ++k)
+            bytes.bytes(page + 2049 + 4 * k,
+                        {static_cast<std::uint8_t>(k == index % 7 ? index % 2 * 11 : k + 2)});
+    }
+    bytes.bytes(c.marker, {70, 80});
+    for (std::int64_t k = 0; k < c.present; ++k)
+        bytes.bytes(c.block + 4 * k, {static_cast<std::uint8_t>(10 - k)});
+    return bytes.data();
+}
+
+void PrintTo(const LargeScanCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class LargeFileScan : public ::testing::TestWithParam<LargeScanCase> {};
+
+TEST_P(LargeFileScan, AgreesWithThePositionByPositionRuleWhenMapped) {
+    const auto& c = GetParam();
+    const auto file = largeAttributeFile(c);
+    ASSERT_GT(file.size(), MapThreshold);
+    const auto expected = testing::referenceAttributeScan(file);
+    ASSERT_EQ(expected.has_value(), c.expected.has_value())
+        << "the planted file is not what the case says";
+    if (expected) {
+        ASSERT_EQ(expected->position, FilePosition(*c.expected));
+        ASSERT_EQ(expected->values, (Attributes{10, 9, 8, 7, 6, 5, 4}));
+    }
+
+    const testing::MappedMemorySource whole(testing::byteRunOf(file));
+    const auto mapped = findAttributeBlock(whole);
+    ASSERT_TRUE(mapped.ok());
+    EXPECT_EQ(mapped.value(), expected);
+    EXPECT_EQ(whole.mappings(), 1) << "the scan did not take the bytes whole";
+    EXPECT_EQ(whole.reads(), 0) << "the scan read chunks although the bytes came whole";
+
+    const testing::MemorySource chunked(testing::byteRunOf(file));
+    const auto inChunks = findAttributeBlock(chunked);
+    ASSERT_TRUE(inChunks.ok());
+    EXPECT_EQ(inChunks.value(), expected);
+
+    const TempSave save(file);
+    const auto onDisk = SaveFile::open(save.path());
+    ASSERT_TRUE(onDisk.ok());
+    const auto fromDisk = findAttributeBlock(onDisk.value());
+    ASSERT_TRUE(fromDisk.ok());
+    EXPECT_EQ(fromDisk.value(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LargeFileScan,
+    ::testing::Values(
+        LargeScanCase{"a marker at the start and the block right after it", 1, 3, 7, 3},
+        LargeScanCase{"a marker across the MapThreshold mark and a block ending at the last byte",
+                      MapThreshold, LargeSize - 24, 7, LargeSize - 24},
+        LargeScanCase{"the block one byte short of the end", MapThreshold, LargeSize - 23, 6,
+                      std::nullopt},
+        LargeScanCase{"a block before a marker that ends the file", LargeSize - 1, 5000, 7,
+                      std::nullopt}),
+    [](const auto& row) {
+        std::string name;
+        for (const char* c = row.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
 
 } // namespace
 } // namespace vorbel

@@ -94,6 +94,7 @@ TEST_P(Rename, ClearsTheFieldWritesTheAnswerAndShowsTheStoredName) {
     EXPECT_EQ(file.contents(), withField(before, c.fieldAfter));
     EXPECT_EQ(dialogs.boxes(), (std::vector<Box>{questionBox(), promptBox(field(c.oldName)),
                                                  okBox(Changed + c.answer)}));
+    EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(view.names, std::vector<QString>{QString::fromLatin1(c.fieldAfter)});
     EXPECT_TRUE(view.fileNames.empty());
 }
@@ -137,6 +138,7 @@ TEST(NameChange, NoLeavesEverythingAsItWas) {
     changeName(loadedAt(file.path()), view, dialogs);
 
     EXPECT_EQ(dialogs.boxes(), std::vector<Box>{questionBox()});
+    EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(file.contents(), saveNamed("Bob"));
     EXPECT_TRUE(view.names.empty());
     EXPECT_EQ(testing::openDescriptorCount(), descriptors);
@@ -161,6 +163,7 @@ TEST_P(RefusedAnswer, IsRefusedBeforeAnythingIsWritten) {
 
     EXPECT_EQ(dialogs.boxes(),
               (std::vector<Box>{questionBox(), promptBox(field("Maximilian")), okBox(c.message)}));
+    EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(file.contents(), saveNamed("Maximilian"));
     EXPECT_TRUE(view.names.empty());
 }

@@ -123,13 +123,19 @@ TEST(PatchFrame, WithoutALoadedFileOnlyAsksForOne) {
 
 TEST(PatchFrame, RunningTwiceGivesTheSameFileAsOnce) {
     const SaveBytes original = SaveBytes(400).record(0x29, 200);
+    const SaveBytes patched = SaveBytes(400).record(0x29, 200).number(149, 50000);
     const TempSave once(original);
     const TempSave twice(original);
     ScriptedDialogs dialogs;
     runPatchCommand(patches::bottleCapMod(), loadedAt(once.path()), dialogs);
+    ASSERT_NE(once.contents(), original.data()) << "the first run wrote nothing";
+    EXPECT_EQ(once.contents(), patched.data());
     runPatchCommand(patches::bottleCapMod(), loadedAt(twice.path()), dialogs);
     runPatchCommand(patches::bottleCapMod(), loadedAt(twice.path()), dialogs);
-    EXPECT_EQ(once.contents(), twice.contents());
+    EXPECT_EQ(twice.contents(), once.contents());
+    EXPECT_EQ(dialogs.boxes(),
+              std::vector({okBox(Busy), okBox(BottleCapsDone), okBox(Busy), okBox(BottleCapsDone),
+                           okBox(Busy), okBox(BottleCapsDone)}));
 }
 
 // After the load the file may vanish, turn read-only or become a directory: the command says so

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace vorbel {
 namespace {
@@ -94,8 +98,9 @@ TEST(SearchFile, AnEmptyKeyMatchesNothing) {
 }
 
 // Random files with patterns planted where the edges are: the start, the end, overlapping each
-// other, around positions 51 and 52, and across every chunk boundary. The file is searched as
-// SearchFile does, mapped, and read chunk by chunk as a file the system cannot map would be.
+// other, around positions 51 and 52, and across every chunk boundary. These files are far below
+// MapThreshold, so SearchFile reads them in chunks of the default size; they are also read in
+// small chunks, to put chunk boundaries everywhere.
 TEST(SearchFile, AgreesWithThePositionByPositionRule) {
     std::mt19937 random(20261223);
     const auto pick = [&](int low, int high) {
@@ -131,8 +136,7 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
         ASSERT_EQ(found.value(), expected) << "size " << size << ", start " << startOffset
                                            << ", file " << file.toHex().toStdString();
 
-        const testing::MemorySource chunked(ByteRun(reinterpret_cast<const Byte*>(file.constData()),
-                                                    static_cast<std::size_t>(size)));
+        const testing::MemorySource chunked(testing::byteRunOf(file));
         const auto inChunks = findRecord(chunked, size, 0x29, start, chunk);
         ASSERT_TRUE(inChunks.ok());
         ASSERT_EQ(inChunks.value(), expected)
@@ -141,6 +145,106 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
     }
     EXPECT_GT(matches, 1000) << "the generated files should find many matches";
 }
+
+// Files larger than MapThreshold, which the search takes whole instead of in chunks, with
+// patterns at the edges of the mapped bytes: the first and last positions a match can have, across
+// the MapThreshold mark and across a boundary between chunks. Near misses are spread through the
+// whole file. Each is searched through a source that hands its bytes over whole, as SearchFile
+// does through a mapping of the file, and read in chunks, and held against the position by
+// position rule.
+constexpr std::int64_t LargeSize = MapThreshold + 8192 + 100;
+
+struct LargeSearchCase {
+    const char* what;
+    std::vector<std::int64_t> records; // key positions of planted records
+    std::int64_t startOffset;
+    std::int64_t expected;
+};
+
+QByteArray largeFile(const std::vector<std::int64_t>& records) {
+    SaveBytes bytes(LargeSize);
+    // Near misses every 4 KiB, in the middle of each page: a non-zero byte among the three before
+    // the key byte, a byte after it that is not 255, and another item's key byte.
+    for (std::int64_t page = 0; page + 4096 <= LargeSize; page += 4096) {
+        switch (page / 4096 % 3) {
+        case 0:
+            bytes.bytes(page + 2049, {0, 1, 0, 0x29, 0xFF, 0xFF, 0xFF, 0xFF});
+            break;
+        case 1:
+            bytes.bytes(page + 2049, {0, 0, 0, 0x29, 0xFF, 0xFF, 0xFF, 0xFE});
+            break;
+        default:
+            bytes.record(0x28, page + 2052);
+        }
+    }
+    // A key byte three places from the end, with room for only three bytes 255 after it.
+    bytes.bytes(LargeSize - 6, {0, 0, 0, 0x29, 0xFF, 0xFF, 0xFF});
+    for (const auto keyPosition : records)
+        bytes.record(0x29, keyPosition);
+    return bytes.data();
+}
+
+void PrintTo(const LargeSearchCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class LargeFileSearch : public ::testing::TestWithParam<LargeSearchCase> {};
+
+TEST_P(LargeFileSearch, AgreesWithThePositionByPositionRuleWhenMapped) {
+    const auto& c = GetParam();
+    const auto file = largeFile(c.records);
+    ASSERT_GT(file.size(), MapThreshold);
+    const auto expected = testing::referenceSearch(file, '\x29', c.startOffset);
+    ASSERT_EQ(expected, c.expected) << "the planted file is not what the case says";
+
+    const testing::MappedMemorySource whole(testing::byteRunOf(file));
+    const auto mapped =
+        findRecord(whole, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1));
+    ASSERT_TRUE(mapped.ok());
+    EXPECT_EQ(mapped.value(), expected);
+    EXPECT_EQ(whole.mappings(), 1) << "the search did not take the bytes whole";
+    EXPECT_EQ(whole.reads(), 0) << "the search read chunks although the bytes came whole";
+
+    const testing::MemorySource chunked(testing::byteRunOf(file));
+    const auto inChunks =
+        findRecord(chunked, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1));
+    ASSERT_TRUE(inChunks.ok());
+    EXPECT_EQ(inChunks.value(), expected);
+
+    const TempSave save(file);
+    auto start = c.startOffset;
+    const auto found = SearchFile(save.path(), "\x29", start);
+    ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
+    EXPECT_EQ(found.value(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LargeFileSearch,
+    ::testing::Values(
+        LargeSearchCase{"none", {}, 1, 0},
+        LargeSearchCase{"at the start", {4, LargeSize - 4}, 1, 4},
+        LargeSearchCase{"at the very end", {LargeSize - 4}, 1, LargeSize - 4},
+        LargeSearchCase{"started past the one at the start", {4, LargeSize - 4}, 5, LargeSize - 4},
+        LargeSearchCase{"started on the last byte a match can have",
+                        {LargeSize - 4},
+                        LargeSize - 4,
+                        LargeSize - 4},
+        LargeSearchCase{"started past the last one", {LargeSize - 4}, LargeSize - 3, 0},
+        LargeSearchCase{"straddling the MapThreshold mark",
+                        {MapThreshold - 1, LargeSize - 4},
+                        1,
+                        MapThreshold - 1},
+        LargeSearchCase{"straddling the end of the first chunk",
+                        {static_cast<std::int64_t>(DefaultScanChunk) - 1},
+                        1,
+                        static_cast<std::int64_t>(DefaultScanChunk) - 1}),
+    [](const auto& row) {
+        std::string name;
+        for (const char* c = row.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
 
 TEST(SearchFile, APathThatIsNoRegularFileIsRefusedAndNothingIsCreated) {
     const TempSave missing(SaveBytes(100));

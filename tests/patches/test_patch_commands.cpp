@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vorbel {
 namespace {
 
@@ -24,6 +27,10 @@ using testing::TempSave;
 const QString Busy = QStringLiteral("This will take a moment");
 const QString NotFound = QStringLiteral("Unable to find apropriate data");
 const QString AmmoNotFound = QStringLiteral("Unable to find apropriate data for ammo");
+
+const QString StimPaksToRadAways = QStringLiteral("StimPaks successfully changed to 100 RadAways");
+const QString RadAwaysToRadX = QStringLiteral("RadAways successfully changed to 100 Rad-X");
+const QString RadXToStimPaks = QStringLiteral("Rad-X successfully changed to 1000 StimPaks");
 
 // Background bytes that no image holds, so a stray write always shows.
 constexpr char Fill = '\x5A';
@@ -65,12 +72,9 @@ const SingleRecordRow SingleRecordCommands[] = {
      QStringLiteral("First Aid Kit successfully changed to Stealth Boy")},
     {"Lockpick", &patches::lockpickToElectronicLockpick,
      QStringLiteral("Lockpick successfully changed to Electronic Lockpick")},
-    {"StimPak", &patches::stimPakToRadAway,
-     QStringLiteral("StimPaks successfully changed to 100 RadAways")},
-    {"RadAway", &patches::radAwayToRadX,
-     QStringLiteral("RadAways successfully changed to 100 Rad-X")},
-    {"RadX", &patches::radXToStimPak,
-     QStringLiteral("Rad-X successfully changed to 1000 StimPaks")},
+    {"StimPak", &patches::stimPakToRadAway, StimPaksToRadAways},
+    {"RadAway", &patches::radAwayToRadX, RadAwaysToRadX},
+    {"RadX", &patches::radXToStimPak, RadXToStimPaks},
 };
 
 class SingleRecordCommand : public ::testing::TestWithParam<SingleRecordRow> {
@@ -105,9 +109,7 @@ TEST_P(SingleRecordCommand, GrowsTheFileToHoldAnImageReachingPastTheEnd) {
     const SaveBytes before = SaveBytes(304, Fill).record(key(), 300);
     const TempSave file(before);
     EXPECT_EQ(run(GetParam().patch(), file), std::vector({okBox(Busy), okBox(GetParam().success)}));
-    const auto expected = patched(before, imageOf(target()), 300);
-    EXPECT_EQ(file.contents(), expected);
-    EXPECT_EQ(file.contents().size(), std::max<qsizetype>(304, 248 + target().image.size()));
+    EXPECT_EQ(file.contents(), patched(before, imageOf(target()), 300));
 }
 
 TEST_P(SingleRecordCommand, WritesNothingWhenTheFirstRecordIsTooEarlyOrMissing) {
@@ -180,25 +182,36 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral(".44 Magnum successfully changed to Alien Blaster")}),
     [](const auto& row) { return std::string(row.param.what); });
 
+struct ExchangeStep {
+    const PatchCommand& (*patch)();
+    QString success;
+};
+
+const ExchangeStep ExchangeCycle[] = {{&patches::stimPakToRadAway, StimPaksToRadAways},
+                                      {&patches::radAwayToRadX, RadAwaysToRadX},
+                                      {&patches::radXToStimPak, RadXToStimPaks}};
+
+// Each exchange rewrites the record the one before it wrote, so the three go round in a cycle.
 TEST(StackExchanges, TheCycleOnOneRecordEndsWithAThousandStimPaks) {
     const SaveBytes before = SaveBytes(500, Fill).record(40, 300);
     const TempSave file(before);
-    for (const auto& patch :
-         {patches::stimPakToRadAway, patches::radAwayToRadX, patches::radXToStimPak})
-        ASSERT_TRUE(
-            run(patch(), file).back().text.contains(QStringLiteral(" successfully changed to ")));
-    EXPECT_EQ(file.contents(), patched(before, imageOf(patches::radXToStimPak().targets[0]), 300));
+    for (const auto& step : ExchangeCycle) {
+        EXPECT_EQ(run(step.patch(), file), std::vector({okBox(Busy), okBox(step.success)}));
+        ASSERT_EQ(file.contents(), patched(before, imageOf(step.patch().targets[0]), 300))
+            << step.success.toStdString();
+    }
 }
 
 TEST(StackExchanges, AnEarlierRecordWithTheNextKeyIsTheOneRewritten) {
     const SaveBytes before = SaveBytes(500, Fill).record(48, 100).record(40, 300);
     const TempSave file(before);
-    run(patches::stimPakToRadAway(), file);
-    run(patches::radAwayToRadX(), file);
-    const auto expected =
-        patched(patched(before, imageOf(patches::stimPakToRadAway().targets[0]), 300),
-                imageOf(patches::radAwayToRadX().targets[0]), 100);
-    EXPECT_EQ(file.contents(), expected);
+    EXPECT_EQ(run(patches::stimPakToRadAway(), file),
+              std::vector({okBox(Busy), okBox(StimPaksToRadAways)}));
+    const auto first = patched(before, imageOf(patches::stimPakToRadAway().targets[0]), 300);
+    EXPECT_EQ(file.contents(), first);
+    EXPECT_EQ(run(patches::radAwayToRadX(), file),
+              std::vector({okBox(Busy), okBox(RadAwaysToRadX)}));
+    EXPECT_EQ(file.contents(), patched(first, imageOf(patches::radAwayToRadX().targets[0]), 100));
 }
 
 TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
@@ -227,6 +240,53 @@ TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before.data());
+}
+
+// The weapon image is written and its file closed before the ammunition is searched; the
+// ammunition image of the Alien Blaster reaches 44 bytes past its key byte, so with its record at
+// the end of the file it must grow the file, and on a full disk that write fails. The weapon
+// stays replaced, the ammunition record and the file's length stay as they were, and the last box
+// is the write failure with the path and the system's reason instead of the success message.
+TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite) {
+    QString why;
+    const auto disk = testing::TinyDisk::mount(why);
+    if (!disk)
+        GTEST_SKIP() << why.toStdString();
+    const auto& command = patches::desertEagleToAlienBlaster();
+    const auto& weapon = command.targets.at(0);
+    const auto& ammo = command.targets.at(1);
+    const auto path = disk->filePath(QStringLiteral("save.dat"));
+    constexpr std::int64_t Length = 4096;
+    const SaveBytes before =
+        SaveBytes(Length, Fill)
+            .record(static_cast<std::uint8_t>(weapon.searchKey.front()), 300)
+            .record(static_cast<std::uint8_t>(ammo.searchKey.front()), Length - 4);
+    ASSERT_GT(Length - 4 - 52 + static_cast<std::int64_t>(ammo.image.size()), Length)
+        << "the ammunition image must reach past the end of the file";
+    {
+        QFile seed(path);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(seed.write(before), before.data().size());
+    }
+    disk->fill();
+    LoadedSave save;
+    save.FileLoaded = 1;
+    save.CurrentFile = path;
+    ScriptedDialogs dialogs;
+
+    runPatchCommand(command, save, dialogs);
+
+    const auto reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_EQ(dialogs.boxes(),
+              std::vector({okBox(Busy), okBox(QStringLiteral("Could not write the save file\r") +
+                                              path + QLatin1Char('\r') + reason)}));
+    // The weapon image at its record; every other byte, those of the ammunition record among them,
+    // and the length as they were.
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll().toHex(' '), patched(before, imageOf(weapon), 300).toHex(' '));
+    after.close();
+    EXPECT_EQ(testing::descriptorsOpenOn(path), 0);
 }
 
 } // namespace
