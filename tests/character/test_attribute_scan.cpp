@@ -2,11 +2,11 @@
 
 #include "attribute_fixture.h"
 #include "reference_attribute_scan.h"
+#include "support/case_names.h"
 #include "support/memory_source.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <random>
 #include <string>
@@ -216,13 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::nullopt},
         LargeScanCase{"a block before a marker that ends the file", LargeSize - 1, 5000, 7,
                       std::nullopt}),
-    [](const auto& row) {
-        std::string name;
-        for (const char* c = row.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    testing::caseNameOf<LargeScanCase>);
 
 } // namespace
 } // namespace vorbel

@@ -1,6 +1,7 @@
 #include "core/record_search.h"
 
 #include "reference_search.h"
+#include "support/case_names.h"
 #include "support/file_faults.h"
 #include "support/memory_source.h"
 #include "support/save_fixture.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <random>
 #include <string>
@@ -238,13 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {static_cast<std::int64_t>(DefaultScanChunk) - 1},
                         1,
                         static_cast<std::int64_t>(DefaultScanChunk) - 1}),
-    [](const auto& row) {
-        std::string name;
-        for (const char* c = row.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        return name;
-    });
+    testing::caseNameOf<LargeSearchCase>);
 
 TEST(SearchFile, APathThatIsNoRegularFileIsRefusedAndNothingIsCreated) {
     const TempSave missing(SaveBytes(100));

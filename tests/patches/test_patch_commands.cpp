@@ -50,13 +50,28 @@ QByteArray patched(QByteArray file, const QByteArray& image, std::int64_t keyPos
     return file;
 }
 
-std::vector<Box> run(const PatchCommand& command, const TempSave& file) {
+std::vector<Box> run(const PatchCommand& command, const QString& path) {
     LoadedSave save;
     save.FileLoaded = 1;
-    save.CurrentFile = file.path();
+    save.CurrentFile = path;
     ScriptedDialogs dialogs;
     runPatchCommand(command, save, dialogs);
     return dialogs.boxes();
+}
+
+std::vector<Box> run(const PatchCommand& command, const TempSave& file) {
+    return run(command, file.path());
+}
+
+// Lays `bytes` down as save.dat on `disk` and fills the disk to its last byte.
+QString saveOnFullDisk(const testing::TinyDisk& disk, const QByteArray& bytes) {
+    const auto path = disk.filePath(QStringLiteral("save.dat"));
+    QFile seed(path);
+    if (!seed.open(QIODevice::WriteOnly) || seed.write(bytes) != bytes.size())
+        qFatal("cannot lay the save down on the tiny disk");
+    seed.close();
+    disk.fill();
+    return path;
 }
 
 struct SingleRecordRow {
@@ -219,24 +234,14 @@ TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
     const auto disk = testing::TinyDisk::mount(why);
     if (!disk)
         GTEST_SKIP() << why.toStdString();
-    const auto path = disk->filePath(QStringLiteral("save.dat"));
     const SaveBytes before = SaveBytes(4096, Fill).record(47, 4092);
-    {
-        QFile seed(path);
-        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-        ASSERT_EQ(seed.write(before), before.data().size());
-    }
-    disk->fill();
-    LoadedSave save;
-    save.FileLoaded = 1;
-    save.CurrentFile = path;
-    ScriptedDialogs dialogs;
-    runPatchCommand(patches::firstAidKitToStealthBoy(), save, dialogs);
+    const auto path = saveOnFullDisk(*disk, before);
 
-    ASSERT_EQ(dialogs.boxes().size(), 2u);
-    EXPECT_TRUE(dialogs.boxes()[1].text.startsWith(
-        QStringLiteral("Could not write the save file\r") + path))
-        << dialogs.boxes()[1].text.toStdString();
+    const auto boxes = run(patches::firstAidKitToStealthBoy(), path);
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("Could not write the save file\r") + path))
+        << boxes[1].text.toStdString();
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before.data());
@@ -255,7 +260,6 @@ TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite)
     const auto& command = patches::desertEagleToAlienBlaster();
     const auto& weapon = command.targets.at(0);
     const auto& ammo = command.targets.at(1);
-    const auto path = disk->filePath(QStringLiteral("save.dat"));
     constexpr std::int64_t Length = 4096;
     const SaveBytes before =
         SaveBytes(Length, Fill)
@@ -263,21 +267,12 @@ TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite)
             .record(static_cast<std::uint8_t>(ammo.searchKey.front()), Length - 4);
     ASSERT_GT(Length - 4 - 52 + static_cast<std::int64_t>(ammo.image.size()), Length)
         << "the ammunition image must reach past the end of the file";
-    {
-        QFile seed(path);
-        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-        ASSERT_EQ(seed.write(before), before.data().size());
-    }
-    disk->fill();
-    LoadedSave save;
-    save.FileLoaded = 1;
-    save.CurrentFile = path;
-    ScriptedDialogs dialogs;
+    const auto path = saveOnFullDisk(*disk, before);
 
-    runPatchCommand(command, save, dialogs);
+    const auto boxes = run(command, path);
 
     const auto reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
-    EXPECT_EQ(dialogs.boxes(),
+    EXPECT_EQ(boxes,
               std::vector({okBox(Busy), okBox(QStringLiteral("Could not write the save file\r") +
                                               path + QLatin1Char('\r') + reason)}));
     // The weapon image at its record; every other byte, those of the ammunition record among them,
