@@ -34,6 +34,15 @@ private:
     std::uint32_t m_state;
 };
 
+// The face of every caption drawn into a picture, sized in pixels so it keeps its place on the
+// picture whatever the screen's font settings.
+QFont pictureFont(int pixels, QFont::Weight weight) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setWeight(weight);
+    font.setPixelSize(pixels);
+    return font;
+}
+
 constexpr qreal Horizon = 226;
 const QPointF Sun{216, 214};
 
@@ -176,9 +185,7 @@ void drawGround(QPainter& painter, qreal width, qreal height) {
 }
 
 void drawTitle(QPainter& painter) {
-    QFont title(QStringLiteral("DejaVu Sans"));
-    title.setBold(true);
-    title.setPixelSize(28);
+    auto title = pictureFont(28, QFont::Bold);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     const QRectF area(137, 30, 159, 44);
     QPainterPath text;
@@ -197,8 +204,7 @@ void drawTitle(QPainter& painter) {
     painter.setBrush(fill);
     painter.drawPath(text);
 
-    QFont subtitle(QStringLiteral("DejaVu Sans"));
-    subtitle.setPixelSize(9);
+    auto subtitle = pictureFont(9, QFont::Normal);
     subtitle.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     painter.setFont(subtitle);
     painter.setPen(QColor(255, 214, 170, 220));
@@ -258,18 +264,12 @@ QPixmap bottleCapEmblem(qreal scale) {
     painter.setPen(QPen(QColor(120, 60, 24, 160), 1.2));
     painter.drawEllipse(centre, 16, 16);
 
-    QFont letter(QStringLiteral("DejaVu Sans"));
-    letter.setBold(true);
-    letter.setPixelSize(20);
-    painter.setFont(letter);
+    painter.setFont(pictureFont(20, QFont::Bold));
     painter.setPen(QColor(110, 30, 24));
     painter.drawText(QRectF(centre.x() - 16, centre.y() - 16, 32, 32), Qt::AlignCenter,
                      QStringLiteral("V"));
 
-    QFont version(QStringLiteral("DejaVu Sans"));
-    version.setBold(true);
-    version.setPixelSize(11);
-    painter.setFont(version);
+    painter.setFont(pictureFont(11, QFont::Bold));
     painter.setPen(QColor(240, 230, 210));
     painter.drawText(QRectF(0, 56, size.width(), 16), Qt::AlignCenter, QStringLiteral("1.09"));
     return pixmap;
