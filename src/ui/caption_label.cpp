@@ -1,6 +1,6 @@
 #include "caption_label.h"
 
-#include "core/painted_text.h"
+#include "painted_text.h"
 
 #include <QPainter>
 #include <QStyle>

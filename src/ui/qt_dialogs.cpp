@@ -1,6 +1,6 @@
 #include "qt_dialogs.h"
 
-#include "core/painted_text.h"
+#include "painted_text.h"
 
 #include <QApplication>
 #include <QInputDialog>

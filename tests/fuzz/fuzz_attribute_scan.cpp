@@ -2,7 +2,7 @@
 // picks the chunk size, the rest is the file.
 #include "attributes/attribute_scan.h"
 
-#include "character/reference_attribute_scan.h"
+#include "attributes/reference_attribute_scan.h"
 #include "support/memory_source.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+#include "ui/painted_text.h"
 #include "ui/qt_dialogs.h"
 
 #include <QDialogButtonBox>
@@ -45,6 +46,7 @@ private slots:
     void inputBoxCancelledReturnsEmpty();
     void boxesOpenOverTheActiveWindow_data();
     void boxesOpenOverTheActiveWindow();
+    void paintedTextLeavesOutControlCharactersButKeepsLineBreaks();
 };
 
 void TestQtDialogs::messageBoxes_data() {
@@ -163,6 +165,15 @@ void TestQtDialogs::boxesOpenOverTheActiveWindow() {
                                              Dialogs::Icon::None, QString()));
     }
     QCOMPARE(over, editorActive ? &editor : &mainWindow);
+}
+
+void TestQtDialogs::paintedTextLeavesOutControlCharactersButKeepsLineBreaks() {
+    auto name = QStringLiteral("Bob");
+    name.resize(23, QChar(0));
+    QCOMPARE(vorbel::paintedText(name), QStringLiteral("Bob"));
+    QCOMPARE(vorbel::paintedText(QStringLiteral("A\u0001B\u007F\u009FC\u00EB")),
+             QStringLiteral("ABC\u00EB"));
+    QCOMPARE(vorbel::paintedText(QStringLiteral("one\r\ntwo")), QStringLiteral("one\r\ntwo"));
 }
 
 QTEST_MAIN(TestQtDialogs)

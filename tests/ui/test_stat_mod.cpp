@@ -1,6 +1,6 @@
 #include "ui/stat_mod.h"
 
-#include "attribute_fixture.h"
+#include "support/attribute_fixture.h"
 #include "support/file_faults.h"
 #include "support/scripted_dialogs.h"
 #include "ui/frm_vorbel.h"

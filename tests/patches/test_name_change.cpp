@@ -1,5 +1,4 @@
 #include "core/loaded_save.h"
-#include "core/painted_text.h"
 #include "patches/name_change.h"
 
 #include "support/file_faults.h"
@@ -229,13 +228,6 @@ TEST(NameChange, ReadOnlyFileIsNotChanged) {
     EXPECT_TRUE(dialogs.boxes().front().text.contains(file.path()));
     EXPECT_EQ(file.contents(), saveNamed("Bob"));
     EXPECT_TRUE(view.names.empty());
-}
-
-TEST(PaintedText, LeavesOutControlCharactersButKeepsLineBreaks) {
-    EXPECT_EQ(paintedText(field("Bob")), QStringLiteral("Bob"));
-    EXPECT_EQ(paintedText(QStringLiteral("A\u0001B\u007F\u009FC\u00EB")),
-              QStringLiteral("ABC\u00EB"));
-    EXPECT_EQ(paintedText(QStringLiteral("one\r\ntwo")), QStringLiteral("one\r\ntwo"));
 }
 
 } // namespace
