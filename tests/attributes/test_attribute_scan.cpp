@@ -1,7 +1,7 @@
 #include "attributes/attribute_scan.h"
 
-#include "support/attribute_fixture.h"
 #include "reference_attribute_scan.h"
+#include "support/attribute_fixture.h"
 #include "support/case_names.h"
 #include "support/memory_source.h"
 
