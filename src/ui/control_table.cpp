@@ -9,12 +9,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vorbel {
 
 namespace {
 
-QWidget* create(const ControlRow& control, QWidget* parent) {
+QWidget* create(const ControlDesign& control, QWidget* parent) {
     const auto caption = QString::fromLatin1(control.caption ? control.caption : "");
     switch (control.kind) {
     case ControlKind::Button:
@@ -29,6 +30,8 @@ QWidget* create(const ControlRow& control, QWidget* parent) {
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (control.picture)
+            picture->setPixmap(control.picture(parent->devicePixelRatioF()));
         return picture;
     }
     case ControlKind::FileList:
@@ -61,20 +64,45 @@ QString withoutAccessKey(const QString& caption) {
     return plain;
 }
 
-void buildControls(QWidget* parent, std::span<const ControlRow> controls) {
-    for (const auto& control : controls) {
-        auto* widget = create(control, parent);
-        widget->setObjectName(QString::fromLatin1(control.name));
-        widget->setGeometry(fromTwips(control.left, control.top, control.width, control.height));
-        const auto tooltip = QString::fromLatin1(control.tooltip ? control.tooltip : "");
-        widget->setToolTip(tooltip);
-        // A label's name is what it shows, and follows its caption by itself.
-        if (control.accessibleName)
-            widget->setAccessibleName(QString::fromLatin1(control.accessibleName));
-        else if (control.kind == ControlKind::Button)
-            widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(control.caption)));
-        if (control.kind == ControlKind::Button)
-            widget->setAccessibleDescription(tooltip);
+QWidget* createControl(const ControlDesign& design, QWidget* parent) {
+    auto* widget = create(design, parent);
+    widget->setObjectName(QString::fromLatin1(design.name));
+    widget->setGeometry(fromTwips(design.left, design.top, design.width, design.height));
+    const auto tooltip = QString::fromLatin1(design.tooltip ? design.tooltip : "");
+    widget->setToolTip(tooltip);
+    // A label's name is what it shows, and follows its caption by itself.
+    if (design.accessibleName)
+        widget->setAccessibleName(QString::fromLatin1(design.accessibleName));
+    else if (design.kind == ControlKind::Button)
+        widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(design.caption)));
+    if (design.kind == ControlKind::Button)
+        widget->setAccessibleDescription(tooltip);
+    return widget;
+}
+
+void connectEvent(QWidget* control, ControlKind kind, QObject* receiver,
+                  std::function<void()> handler) {
+    switch (kind) {
+    case ControlKind::Button:
+        QObject::connect(static_cast<QPushButton*>(control), &QPushButton::clicked, receiver,
+                         std::move(handler));
+        return;
+    case ControlKind::FileList:
+        QObject::connect(static_cast<FileList*>(control), &FileList::fileClicked, receiver,
+                         std::move(handler));
+        return;
+    case ControlKind::DirectoryList:
+        QObject::connect(static_cast<DirectoryList*>(control), &DirectoryList::changed, receiver,
+                         std::move(handler));
+        return;
+    case ControlKind::DriveList:
+        QObject::connect(static_cast<DriveList*>(control), &DriveList::changed, receiver,
+                         std::move(handler));
+        return;
+    case ControlKind::Label:
+    case ControlKind::TextBox:
+    case ControlKind::Picture:
+        return;
     }
 }
 

@@ -9,7 +9,13 @@ DriveList::DriveList(QWidget* parent)
     const auto icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const auto& root : file_system::drives())
         addItem(icon, root, root);
-    connect(this, &QComboBox::activated, this, &DriveList::picked);
+    // The combo box reports every pick, that of the drive already shown too.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (drive() == m_shown)
+            return;
+        m_shown = drive();
+        emit changed();
+    });
 }
 
 QString DriveList::drive() const {
@@ -18,6 +24,7 @@ QString DriveList::drive() const {
 
 void DriveList::showDriveOf(const QString& path) {
     setCurrentIndex(findData(file_system::driveOf(path)));
+    m_shown = drive();
 }
 
 } // namespace vorbel

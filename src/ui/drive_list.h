@@ -19,8 +19,11 @@ public:
     void showDriveOf(const QString& path);
 
 signals:
-    // The user picked a drive, which may be the one shown before.
-    void picked();
+    // The user picked another drive than the one shown before.
+    void changed();
+
+private:
+    QString m_shown;
 };
 
 } // namespace vorbel

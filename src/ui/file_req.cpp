@@ -7,7 +7,6 @@
 #include "drive_list.h"
 #include "file_list.h"
 #include "file_system_roots.h"
-#include "frm_vorbel.h"
 #include "pictures.h"
 #include "twips.h"
 
@@ -21,35 +20,43 @@ namespace vorbel {
 
 namespace {
 
+// The kinds are named in full: three of them share their names with the list classes.
 using Kind = ControlKind;
 
 // In stacking and keyboard order: the background first, then the left column top to bottom
 // (the two buttons above the label they overlap), then the right column.
-constexpr std::array<ControlRow, 11> Controls{{
-    {Kind::Picture, "Image1", nullptr, nullptr, 0, 240, 7560, 5400,
-     "A survey map on a green screen"},
-    {Kind::Label, "Label1", "File Name:", nullptr, 120, 0, 2655, 255},
-    {Kind::TextBox, "Text_FileName", "", nullptr, 120, 240, 2655, 285, "File Name"},
-    {Kind::FileList, "FileList_Load_File", nullptr, nullptr, 120, 840, 2655, 2820, "Files"},
-    {Kind::Label, "Form_Lable", "Ashvane v0.01", nullptr, 120, 3840, 3015, 375},
-    {Kind::Button, "Btn_Cancel", "&Cancel", nullptr, 120, 3960, 975, 375},
-    {Kind::Button, "Btn_Load", "&Load", nullptr, 1800, 3960, 975, 375},
-    {Kind::Label, "Label2", "Directories", nullptr, 2880, 0, 2415, 255},
-    {Kind::TextBox, "Text_Directory", "C:\\", nullptr, 2880, 240, 2415, 285, "Directory"},
-    {Kind::DirectoryList, "DirList_Load_Directory", nullptr, nullptr, 2880, 840, 2415, 2790,
-     "Directories"},
-    {Kind::DriveList, "DriveList_File_Load", nullptr, nullptr, 2880, 3960, 2415, 315, "Drives"},
+constexpr std::array<ControlRow<FileReq>, 11> Controls{{
+    {{Kind::Picture, "Image1", nullptr, nullptr, 0, 240, 7560, 5400,
+      "A survey map on a green screen", pictures::surveyMap}},
+    {{Kind::Label, "Label1", "File Name:", nullptr, 120, 0, 2655, 255}},
+    {{Kind::TextBox, "Text_FileName", "", nullptr, 120, 240, 2655, 285, "File Name"}},
+    {{Kind::FileList, "FileList_Load_File", nullptr, nullptr, 120, 840, 2655, 2820, "Files"},
+     &FileReq::FileList_Load_File_Click},
+    {{Kind::Label, "Form_Lable", "Ashvane v0.01", nullptr, 120, 3840, 3015, 375}},
+    {{Kind::Button, "Btn_Cancel", "&Cancel", nullptr, 120, 3960, 975, 375},
+     &FileReq::Btn_Cancel_Click},
+    {{Kind::Button, "Btn_Load", "&Load", nullptr, 1800, 3960, 975, 375}, &FileReq::btn_Load_Click},
+    {{Kind::Label, "Label2", "Directories", nullptr, 2880, 0, 2415, 255}},
+    {{Kind::TextBox, "Text_Directory", "C:\\", nullptr, 2880, 240, 2415, 285, "Directory"}},
+    {{Kind::DirectoryList, "DirList_Load_Directory", nullptr, nullptr, 2880, 840, 2415, 2790,
+      "Directories"},
+     &FileReq::DirList_Load_Directory_Change},
+    {{Kind::DriveList, "DriveList_File_Load", nullptr, nullptr, 2880, 3960, 2415, 315, "Drives"},
+     &FileReq::DriveList_File_Load_Change},
 }};
+
+constexpr QLatin1StringView DriveError{"Drive Error!"};
+constexpr QLatin1StringView DriveErrorTitle{"Error"};
+constexpr QLatin1StringView NoFileName{"You must select a file!"};
 
 const auto Grey = QColor(128, 128, 128);
 const auto Green = QColor(0, 255, 0);
 
 } // namespace
 
-FileReq::FileReq(FrmVorbel& owner, Dialogs& dialogs)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_owner(owner)
+FileReq::FileReq(QWidget* owner, Dialogs& dialogs)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_dialogs(dialogs) {
     setObjectName(QStringLiteral("FileReq"));
     setWindowTitle(QStringLiteral("Open File"));
@@ -59,8 +66,7 @@ FileReq::FileReq(FrmVorbel& owner, Dialogs& dialogs)
     setFixedSize(client.size());
     setGeometry(client);
 
-    buildControls(this, Controls);
-    control<QLabel>(this, "Image1")->setPixmap(pictures::surveyMap(devicePixelRatioF()));
+    buildControls<FileReq>(*this, this, Controls);
     for (const auto* name : {"Label1", "Label2"})
         control<QLabel>(this, name)->setAutoFillBackground(true);
     auto* label = control<QLabel>(this, "Form_Lable");
@@ -79,18 +85,6 @@ FileReq::FileReq(FrmVorbel& owner, Dialogs& dialogs)
     // Enter in a box or a list must not press a button: Load and Cancel have their access keys.
     for (auto* button : findChildren<CaptionButton*>())
         button->setAutoDefault(false);
-    connect(control<CaptionButton>(this, "Btn_Cancel"), &QPushButton::clicked, this,
-            &FileReq::Btn_Cancel_Click);
-    connect(control<CaptionButton>(this, "Btn_Load"), &QPushButton::clicked, this,
-            &FileReq::btn_Load_Click);
-    connect(m_directories, &DirectoryList::changed, this, &FileReq::DirList_Load_Directory_Change);
-    // The combo box reports every pick, that of the drive already shown too; only another drive
-    // than the directory's own is a change of drive.
-    connect(m_drives, &DriveList::picked, this, [this] {
-        if (m_drives->drive() != file_system::driveOf(m_directories->path()))
-            DriveList_File_Load_Change();
-    });
-    connect(m_files, &FileList::fileClicked, this, &FileReq::FileList_Load_File_Click);
 
     Form_Load();
 }
@@ -111,8 +105,8 @@ void FileReq::DirList_Load_Directory_Change() {
 
 void FileReq::DriveList_File_Load_Change() {
     if (!m_directories->setPath(m_drives->drive())) {
-        m_dialogs.messageBox(QStringLiteral("Drive Error!"), Dialogs::Buttons::Ok,
-                             Dialogs::Icon::Warning, QStringLiteral("Error"));
+        m_dialogs.messageBox(DriveError, Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
+                             DriveErrorTitle);
         m_drives->showDriveOf(m_directories->path());
     }
 }
@@ -128,7 +122,7 @@ void FileReq::Btn_Cancel_Click() {
 void FileReq::btn_Load_Click() {
     const auto typed = m_fileName->text();
     if (typed.isEmpty()) {
-        m_dialogs.message(QStringLiteral("You must select a file!"));
+        m_dialogs.message(NoFileName);
         return;
     }
     auto directory = m_files->directory();
@@ -136,7 +130,7 @@ void FileReq::btn_Load_Click() {
         directory += QDir::separator();
     const auto selected = m_files->selectedFileName();
     const auto fullPath = typed == selected ? directory + selected : typed;
-    m_owner.Load_File_For_Edit(fullPath);
+    emit fileChosen(fullPath);
     accept();
 }
 

@@ -10,16 +10,15 @@ class Dialogs;
 class DirectoryList;
 class DriveList;
 class FileList;
-class FrmVorbel;
 
 // The file requester: the user moves through drives and directories, picks a save file or types
-// its path, and loads it into the main window. Made afresh each time it is shown, so it keeps
+// its path, and hands it over to be loaded. Made afresh each time it is shown, so it keeps
 // nothing between uses.
 class FileReq : public QDialog {
     Q_OBJECT
 
 public:
-    FileReq(FrmVorbel& owner, Dialogs& dialogs);
+    FileReq(QWidget* owner, Dialogs& dialogs);
 
     void Form_Load();
     void DirList_Load_Directory_Change();
@@ -28,8 +27,12 @@ public:
     void Btn_Cancel_Click();
     void btn_Load_Click();
 
+signals:
+    // "Load" composed the full path; whoever loads it has done so when this returns, before the
+    // requester closes.
+    void fileChosen(const QString& PathAndName);
+
 private:
-    FrmVorbel& m_owner;
     Dialogs& m_dialogs;
     QLineEdit* m_fileName = nullptr;
     QLineEdit* m_directory = nullptr;

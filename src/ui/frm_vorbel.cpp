@@ -31,59 +31,53 @@ using enum ControlKind;
 
 // In stacking and keyboard order: the background first, then the left column top to bottom,
 // the right column, the two buttons at the bottom, the labels and the emblem.
-constexpr std::array<ControlRow, 19> Controls{{
-    {Picture, "Image1", nullptr, "Change your .44 magnum into an Alien Blaster", 0, 0, 6000, 4500,
-     "A road through a wasteland towards the setting sun"},
-    {Button, "Command4", "10mm &Pistol to Turbo Plasma Rifle",
-     "Change your pistol into a Plasma Rifle", 120, 120, 1935, 615},
-    {Button, "Command3", "&Knife to SuperSledge", "Change your Knife into a Super Sledge", 120, 840,
-     1935, 375},
-    {Button, "Command6", "&First Aid Kit to StealthBoy",
-     "Change your First Aid Kit into a Stealth Boy", 120, 1320, 1935, 375},
-    {Button, "Command8", "Lockpick to Electronic Lockpick",
-     "Change your Lockpick into an electronic lockpick", 120, 1800, 1935, 615},
-    {Button, "Command10", "StimPak to RadAway", "Change StimPaks to 100 RadAways", 120, 3120, 1935,
-     375},
-    {Button, "Command11", "RadAway to Rad-X", "Change RadAways to 100 Rad-X", 120, 3600, 1935, 375},
-    {Button, "Command12", "Rad-X to StimPak", "Change Rad-x's into 1000 StimPaks", 120, 4080, 1935,
-     375},
-    {Button, "Command5", "Name &Change", "Change the name of your character", 4440, 120, 1455, 375},
-    {Button, "Command9", "Modify Attributes", "Change the Stats of your Character", 4440, 600, 1455,
-     375},
-    {Button, "Command1", "&Bottle Cap Mod", "Change your number of bottle caps to 50,000", 4440,
-     1080, 1455, 375},
-    {Button, "Command2", "&StimPak Mod", "Change your number of Stimpaks to 1,000", 4440, 1560,
-     1455, 375},
-    {Button, "Command7", "Desert Eagle .44 to &Alien Blaster",
-     "Change your .44 Magnum into an Alien Blaster", 4440, 2040, 1455, 615},
-    {Button, "btn_Load", "&Open File", nullptr, 2280, 5040, 1455, 495},
-    {Button, "btn_Quit", "&Quit", nullptr, 3960, 5040, 1095, 495},
-    {Label, "Label_FileName", "No Current File", nullptr, 120, 4560, 4455, 255},
-    {Label, "CharacterName", "N/A", nullptr, 120, 5040, 1935, 255},
-    {Label, "CharacterLocation", "N/A", nullptr, 120, 5280, 1935, 255},
-    {Picture, "Image2", nullptr, nullptr, 5040, 4560, 900, 1125, "A bottle cap marked V"},
-}};
-
-struct ButtonHandler {
-    const char* button;
-    void (FrmVorbel::*click)();
-};
-
-constexpr std::array<ButtonHandler, 14> ButtonHandlers{{
-    {"Command1", &FrmVorbel::Command1_Click},
-    {"Command2", &FrmVorbel::Command2_Click},
-    {"Command3", &FrmVorbel::Command3_Click},
-    {"Command4", &FrmVorbel::Command4_Click},
-    {"Command5", &FrmVorbel::Command5_Click},
-    {"Command6", &FrmVorbel::Command6_Click},
-    {"Command7", &FrmVorbel::Command7_Click},
-    {"Command8", &FrmVorbel::Command8_Click},
-    {"Command9", &FrmVorbel::Command9_Click},
-    {"Command10", &FrmVorbel::Command10_Click},
-    {"Command11", &FrmVorbel::Command11_Click},
-    {"Command12", &FrmVorbel::Command12_Click},
-    {"btn_Load", &FrmVorbel::btn_Load_Click},
-    {"btn_Quit", &FrmVorbel::btn_Quit_Click},
+constexpr std::array<ControlRow<FrmVorbel>, 19> Controls{{
+    {{Picture, "Image1", nullptr, "Change your .44 magnum into an Alien Blaster", 0, 0, 6000, 4500,
+      "A road through a wasteland towards the setting sun", pictures::wastelandAtDusk}},
+    {{Button, "Command4", "10mm &Pistol to Turbo Plasma Rifle",
+      "Change your pistol into a Plasma Rifle", 120, 120, 1935, 615},
+     &FrmVorbel::Command4_Click},
+    {{Button, "Command3", "&Knife to SuperSledge", "Change your Knife into a Super Sledge", 120,
+      840, 1935, 375},
+     &FrmVorbel::Command3_Click},
+    {{Button, "Command6", "&First Aid Kit to StealthBoy",
+      "Change your First Aid Kit into a Stealth Boy", 120, 1320, 1935, 375},
+     &FrmVorbel::Command6_Click},
+    {{Button, "Command8", "Lockpick to Electronic Lockpick",
+      "Change your Lockpick into an electronic lockpick", 120, 1800, 1935, 615},
+     &FrmVorbel::Command8_Click},
+    {{Button, "Command10", "StimPak to RadAway", "Change StimPaks to 100 RadAways", 120, 3120, 1935,
+      375},
+     &FrmVorbel::Command10_Click},
+    {{Button, "Command11", "RadAway to Rad-X", "Change RadAways to 100 Rad-X", 120, 3600, 1935,
+      375},
+     &FrmVorbel::Command11_Click},
+    {{Button, "Command12", "Rad-X to StimPak", "Change Rad-x's into 1000 StimPaks", 120, 4080, 1935,
+      375},
+     &FrmVorbel::Command12_Click},
+    {{Button, "Command5", "Name &Change", "Change the name of your character", 4440, 120, 1455,
+      375},
+     &FrmVorbel::Command5_Click},
+    {{Button, "Command9", "Modify Attributes", "Change the Stats of your Character", 4440, 600,
+      1455, 375},
+     &FrmVorbel::Command9_Click},
+    {{Button, "Command1", "&Bottle Cap Mod", "Change your number of bottle caps to 50,000", 4440,
+      1080, 1455, 375},
+     &FrmVorbel::Command1_Click},
+    {{Button, "Command2", "&StimPak Mod", "Change your number of Stimpaks to 1,000", 4440, 1560,
+      1455, 375},
+     &FrmVorbel::Command2_Click},
+    {{Button, "Command7", "Desert Eagle .44 to &Alien Blaster",
+      "Change your .44 Magnum into an Alien Blaster", 4440, 2040, 1455, 615},
+     &FrmVorbel::Command7_Click},
+    {{Button, "btn_Load", "&Open File", nullptr, 2280, 5040, 1455, 495},
+     &FrmVorbel::btn_Load_Click},
+    {{Button, "btn_Quit", "&Quit", nullptr, 3960, 5040, 1095, 495}, &FrmVorbel::btn_Quit_Click},
+    {{Label, "Label_FileName", "No Current File", nullptr, 120, 4560, 4455, 255}},
+    {{Label, "CharacterName", "N/A", nullptr, 120, 5040, 1935, 255}},
+    {{Label, "CharacterLocation", "N/A", nullptr, 120, 5280, 1935, 255}},
+    {{Picture, "Image2", nullptr, nullptr, 5040, 4560, 900, 1125, "A bottle cap marked V",
+      pictures::bottleCapEmblem}},
 }};
 
 const QColor LabelGrey(128, 128, 128);
@@ -124,10 +118,7 @@ void FrmVorbel::buildWindow() {
     paintBackground(client, QPalette::Window, palette().color(QPalette::WindowText));
     setCentralWidget(client);
 
-    buildControls(client, Controls);
-    const auto scale = devicePixelRatioF();
-    control<QLabel>(client, "Image1")->setPixmap(pictures::wastelandAtDusk(scale));
-    control<QLabel>(client, "Image2")->setPixmap(pictures::bottleCapEmblem(scale));
+    buildControls<FrmVorbel>(*this, client, Controls);
 
     for (const auto* name : {"Label_FileName", "CharacterName", "CharacterLocation"}) {
         auto* label = control<QLabel>(client, name);
@@ -146,9 +137,6 @@ void FrmVorbel::buildWindow() {
     auto quitColours = quit->palette();
     quitColours.setColor(QPalette::Button, palette().color(QPalette::Mid));
     quit->setPalette(quitColours);
-
-    for (const auto& [button, click] : ButtonHandlers)
-        connect(control<QPushButton>(client, button), &QPushButton::clicked, this, click);
 }
 
 void FrmVorbel::buildMenu() {
@@ -233,7 +221,8 @@ void FrmVorbel::Command12_Click() {
 }
 
 void FrmVorbel::btn_Load_Click() {
-    FileReq requester(*this, m_dialogs);
+    FileReq requester(this, m_dialogs);
+    connect(&requester, &FileReq::fileChosen, this, &FrmVorbel::Load_File_For_Edit);
     requester.exec();
 }
 

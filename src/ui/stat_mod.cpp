@@ -16,24 +16,19 @@ namespace {
 
 using enum ControlKind;
 
-constexpr std::array<ControlRow, 10> Controls{{
-    {Label, "Stats", "N/A", nullptr, 120, 120, 1095, 3255},
-    {Button, "Command1", "Modify ST", nullptr, 1440, 120, 1335, 375},
-    {Button, "Command2", "Modify PE", nullptr, 1440, 600, 1335, 375},
-    {Button, "Command3", "Modify EN", nullptr, 1440, 1080, 1335, 375},
-    {Button, "Command4", "Modify CH", nullptr, 1440, 1560, 1335, 375},
-    {Button, "Command5", "Modify IN", nullptr, 1440, 2040, 1335, 375},
-    {Button, "Command6", "Modify AG", nullptr, 1440, 2520, 1335, 375},
-    {Button, "Command7", "Modify LK", nullptr, 1440, 3000, 1335, 375},
-    {Button, "Command8", "Save Modifications", nullptr, 120, 3840, 1575, 375},
-    {Button, "Command9", "Cancel", nullptr, 1800, 3840, 975, 375},
+constexpr std::array<ControlRow<StatMod>, 10> Controls{{
+    {{Label, "Stats", "N/A", nullptr, 120, 120, 1095, 3255}},
+    {{Button, "Command1", "Modify ST", nullptr, 1440, 120, 1335, 375}, &StatMod::Command1_Click},
+    {{Button, "Command2", "Modify PE", nullptr, 1440, 600, 1335, 375}, &StatMod::Command2_Click},
+    {{Button, "Command3", "Modify EN", nullptr, 1440, 1080, 1335, 375}, &StatMod::Command3_Click},
+    {{Button, "Command4", "Modify CH", nullptr, 1440, 1560, 1335, 375}, &StatMod::Command4_Click},
+    {{Button, "Command5", "Modify IN", nullptr, 1440, 2040, 1335, 375}, &StatMod::Command5_Click},
+    {{Button, "Command6", "Modify AG", nullptr, 1440, 2520, 1335, 375}, &StatMod::Command6_Click},
+    {{Button, "Command7", "Modify LK", nullptr, 1440, 3000, 1335, 375}, &StatMod::Command7_Click},
+    {{Button, "Command8", "Save Modifications", nullptr, 120, 3840, 1575, 375},
+     &StatMod::Command8_Click},
+    {{Button, "Command9", "Cancel", nullptr, 1800, 3840, 975, 375}, &StatMod::Command9_Click},
 }};
-
-// The handlers of Command1 to Command9, in that order.
-constexpr std::array<void (StatMod::*)(), 9> Handlers{
-    &StatMod::Command1_Click, &StatMod::Command2_Click, &StatMod::Command3_Click,
-    &StatMod::Command4_Click, &StatMod::Command5_Click, &StatMod::Command6_Click,
-    &StatMod::Command7_Click, &StatMod::Command8_Click, &StatMod::Command9_Click};
 
 } // namespace
 
@@ -53,7 +48,7 @@ StatMod::StatMod(Dialogs& dialogs)
     setPalette(windowColours);
     setAutoFillBackground(true);
 
-    buildControls(this, Controls);
+    buildControls<StatMod>(*this, this, Controls);
     m_stats = control<QLabel>(this, "Stats");
     m_stats->setAlignment(Qt::AlignCenter);
     auto labelColours = system;
@@ -61,10 +56,6 @@ StatMod::StatMod(Dialogs& dialogs)
     labelColours.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
     m_stats->setPalette(labelColours);
     m_stats->setAutoFillBackground(true);
-
-    for (std::size_t index = 0; index < Handlers.size(); ++index)
-        connect(control<QPushButton>(this, Controls[index + 1].name), &QPushButton::clicked, this,
-                Handlers[index]);
 }
 
 void StatMod::loaddata(const QString& pandn2) {

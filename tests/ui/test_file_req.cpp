@@ -2,7 +2,6 @@
 #include "support/scripted_dialogs.h"
 #include "ui/file_list.h"
 #include "ui/file_req.h"
-#include "ui/frm_vorbel.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -20,7 +19,6 @@
 
 using vorbel::Dialogs;
 using vorbel::FileReq;
-using vorbel::FrmVorbel;
 using vorbel::testing::Box;
 using vorbel::testing::okBox;
 using vorbel::testing::SaveBytes;
@@ -31,13 +29,17 @@ namespace {
 
 const QByteArray SaveContents = SaveBytes(64).name("Ada");
 
-// The requester over a main window, shown without blocking the test.
+// The requester over a window of its own, shown without blocking the test; it records every path
+// handed over to be loaded.
 struct Requester {
     ScriptedDialogs dialogs;
-    FrmVorbel owner{&dialogs};
-    FileReq window{owner, dialogs};
+    QWidget owner;
+    FileReq window{&owner, dialogs};
+    QStringList chosen;
 
     Requester() {
+        QObject::connect(&window, &FileReq::fileChosen,
+                         [this](const QString& path) { chosen << path; });
         owner.show();
         window.show();
     }
@@ -88,7 +90,7 @@ struct Requester {
 
     void load() const { QTest::mouseClick(get<QPushButton>("Btn_Load"), Qt::LeftButton); }
 
-    QString loadedPath() const { return owner.save().CurrentFile; }
+    QString loadedPath() const { return chosen.isEmpty() ? QString() : chosen.last(); }
 };
 
 QStringList listed(const QListWidget* list) {
@@ -126,13 +128,12 @@ private slots:
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
     void emptyFileNameKeepsTheRequesterOpen();
-    void failedLoadClosesTheRequesterAllTheSame();
+    void requesterClosesOnlyAfterTheLoad();
     void unreadableDriveSaysDriveError();
     void onlyAnotherDriveChangesTheDirectory_data();
     void onlyAnotherDriveChangesTheDirectory();
     void directoryTreeDrawsNoFoldingArrows();
-    void cancelKeepsTheEarlierFile();
-    void everyOpeningStartsAfresh();
+    void cancelHandsNothingOver();
 };
 
 void TestFileReq::windowAsDesigned() {
@@ -231,8 +232,7 @@ void TestFileReq::loadComposesThePath() {
     requester.clickFile(QStringLiteral("Save.Dat"));
     QCOMPARE(requester.fileName()->text(), QStringLiteral("Save.Dat"));
     requester.load();
-    QCOMPARE(requester.loadedPath(), save.path());
-    QCOMPARE(requester.owner.save().FileLoaded, 1);
+    QCOMPARE(requester.chosen, QStringList{save.path()});
     QCOMPARE(closed.size(), 1);
     QVERIFY(requester.dialogs.boxes().empty());
 }
@@ -294,8 +294,7 @@ void TestFileReq::typedPathIsHandedOverUnchanged() {
     Requester requester;
     QTest::keyClicks(requester.fileName(), save.path());
     requester.load();
-    QCOMPARE(requester.loadedPath(), save.path());
-    QCOMPARE(requester.owner.save().FileLoaded, 1);
+    QCOMPARE(requester.chosen, QStringList{save.path()});
 }
 
 void TestFileReq::emptyFileNameKeepsTheRequesterOpen() {
@@ -308,16 +307,24 @@ void TestFileReq::emptyFileNameKeepsTheRequesterOpen() {
     QVERIFY(requester.window.isVisible());
 }
 
-void TestFileReq::failedLoadClosesTheRequesterAllTheSame() {
+// The load, with any message of its own, is over before the requester closes, whether it
+// succeeded or not.
+void TestFileReq::requesterClosesOnlyAfterTheLoad() {
     QTemporaryDir dir;
     const auto missing = dir.filePath(QStringLiteral("save.dat"));
     Requester requester;
-    QSignalSpy closed(&requester.window, &QDialog::finished);
+    QStringList order;
+    QObject::connect(&requester.window, &FileReq::fileChosen, [&](const QString& path) {
+        order << QStringLiteral("load ") + path
+              << (requester.window.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+    });
+    QObject::connect(&requester.window, &QDialog::finished,
+                     [&] { order << QStringLiteral("finished"); });
     QTest::keyClicks(requester.fileName(), missing);
     requester.load();
-    QCOMPARE(requester.dialogs.boxes(),
-             std::vector<Box>{okBox(QStringLiteral("Error Loading File ") + missing)});
-    QCOMPARE(closed.size(), 1);
+    QCOMPARE(order, (QStringList{QStringLiteral("load ") + missing, QStringLiteral("open"),
+                                 QStringLiteral("finished")}));
+    QVERIFY(!requester.window.isVisible());
 }
 
 void TestFileReq::unreadableDriveSaysDriveError() {
@@ -397,43 +404,17 @@ void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
     QVERIFY(checked > 0);
 }
 
-void TestFileReq::cancelKeepsTheEarlierFile() {
+void TestFileReq::cancelHandsNothingOver() {
     const TempSave save(SaveContents);
     Requester requester;
-    requester.owner.Load_File_For_Edit(save.path());
     QSignalSpy closed(&requester.window, &QDialog::finished);
     requester.openDirectory(save.dir());
+    requester.clickFile(QStringLiteral("save.dat"));
     QVERIFY(QTest::qWaitForWindowActive(&requester.window));
     QTest::keyClick(&requester.window, Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(closed.size(), 1);
-    QCOMPARE(requester.loadedPath(), save.path());
-    QCOMPARE(requester.owner.save().FileLoaded, 1);
-}
-
-void TestFileReq::everyOpeningStartsAfresh() {
-    const TempSave save(SaveContents);
-    ScriptedDialogs dialogs;
-    FrmVorbel owner(&dialogs);
-    owner.show();
-    QStringList seen;
-    const auto wander = [&] {
-        auto* window = QApplication::activeModalWidget();
-        auto* box = window->findChild<QLineEdit*>(QStringLiteral("Text_FileName"));
-        auto* where = window->findChild<QLineEdit*>(QStringLiteral("Text_Directory"));
-        seen << where->text() + u'|' + box->text();
-        QTest::keyClicks(box, QStringLiteral("typed"));
-        auto* list = window->findChild<QTreeWidget*>(QStringLiteral("DirList_Load_Directory"));
-        list->setCurrentItem(list->currentItem()->child(0));
-        QTest::keyClick(list, Qt::Key_Return);
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
-                          Qt::LeftButton);
-    };
-    auto* open = owner.findChild<QPushButton*>(QStringLiteral("btn_Load"));
-    for (int opening = 0; opening < 2; ++opening) {
-        QTimer::singleShot(0, &owner, wander);
-        QTest::mouseClick(open, Qt::LeftButton);
-    }
-    QCOMPARE(seen, QStringList(2, root() + u'|'));
+    QVERIFY(requester.chosen.isEmpty());
+    QVERIFY(requester.dialogs.boxes().empty());
 }
 
 QTEST_MAIN(TestFileReq)

@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdlib>
 
@@ -91,6 +94,7 @@ private slots:
     void bottleCapButtonPatchesTheLoadedSave();
     void loadShowsPathAndName();
     void openFileShowsTheRequesterModally();
+    void requesterLoadsIntoTheWindowAndStartsAfreshEachTime();
     void everyWayOutEndsTheProgram_data();
     void everyWayOutEndsTheProgram();
 };
@@ -375,6 +379,40 @@ void TestFrmVorbel::openFileShowsTheRequesterModally() {
     QCOMPARE(seen, QStringList{QStringLiteral("FileReq/FrmVorbel")});
     QVERIFY(!window.findChild<QDialog*>(QStringLiteral("FileReq")));
     QCOMPARE(window.save().FileLoaded, 0);
+}
+
+// The first opening loads a typed path into the window and the second is cancelled; each starts
+// at the root with an empty name box, whatever the one before did.
+void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
+    const TempSave save(capsSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QStringList seen;
+    const auto wander = [&](const char* button) {
+        auto* requester = QApplication::activeModalWidget();
+        if (!requester)
+            qFatal("no requester shown");
+        auto* box = requester->findChild<QLineEdit*>(QStringLiteral("Text_FileName"));
+        auto* where = requester->findChild<QLineEdit*>(QStringLiteral("Text_Directory"));
+        seen << where->text() + u'|' + box->text();
+        QTest::keyClicks(box, save.path());
+        auto* list = requester->findChild<QTreeWidget*>(QStringLiteral("DirList_Load_Directory"));
+        list->setCurrentItem(list->currentItem()->child(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::mouseClick(requester->findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+    };
+    auto* open = controlOf(window, QStringLiteral("btn_Load"));
+    for (const auto* button : {"Btn_Load", "Btn_Cancel"}) {
+        QTimer::singleShot(0, &window, [&wander, button] { wander(button); });
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(window.save().CurrentFile, save.path());
+        QCOMPARE(window.save().FileLoaded, 1);
+        QVERIFY(!window.findChild<QDialog*>(QStringLiteral("FileReq")));
+    }
+    QCOMPARE(seen, QStringList(2, QDir::toNativeSeparators(QDir::rootPath()) + u'|'));
+    QVERIFY(dialogs.boxes().empty());
 }
 
 void TestFrmVorbel::everyWayOutEndsTheProgram_data() {
