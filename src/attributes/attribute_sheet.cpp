@@ -11,6 +11,12 @@ namespace vorbel {
 
 namespace {
 
+constexpr QLatin1StringView BusyNotice{"This will take a moment."};
+constexpr QLatin1StringView NotFound{"Unable to find apropriate data "};
+constexpr QLatin1StringView NothingEntered{"You entered nothing or pressed Cancel"};
+constexpr QLatin1StringView NotANumber{"you did not enter a number"};
+constexpr QLatin1StringView Saved{"Player Attributes successfully changed."};
+
 Result<std::optional<AttributeBlock>> scanFile(const QString& path) {
     const auto file = SaveFile::open(path);
     if (!file)
@@ -34,14 +40,14 @@ Status writeValues(const AttributeSheet& sheet) {
 } // namespace
 
 std::optional<AttributeSheet> readAttributeSheet(const QString& pandn2, Dialogs& dialogs) {
-    dialogs.message(attribute_messages::BusyNotice);
+    dialogs.message(BusyNotice);
     const auto block = scanFile(pandn2);
     if (!block) {
         dialogs.message(block.error().message());
         return std::nullopt;
     }
     if (!block.value()) {
-        dialogs.message(attribute_messages::NotFound);
+        dialogs.message(NotFound);
         return std::nullopt;
     }
     return AttributeSheet{block.value()->values, block.value()->position, pandn2};
@@ -51,12 +57,12 @@ bool modifyAttribute(Attributes& values, std::size_t index, Dialogs& dialogs) {
     const auto& name = AttributeNames[index];
     const auto answer = dialogs.inputBox(name.prompt, name.title, numberText(values[index]));
     if (answer.isEmpty()) {
-        dialogs.message(attribute_messages::NothingEntered);
+        dialogs.message(NothingEntered);
         return false;
     }
     const auto value = attributeFromAnswer(answer);
     if (!value) {
-        dialogs.message(attribute_messages::NotANumber);
+        dialogs.message(NotANumber);
         return false;
     }
     values[index] = *value;
@@ -69,7 +75,7 @@ bool writeAttributeSheet(const AttributeSheet& sheet, Dialogs& dialogs) {
         dialogs.message(written.error().message());
         return false;
     }
-    dialogs.message(attribute_messages::Saved);
+    dialogs.message(Saved);
     return true;
 }
 

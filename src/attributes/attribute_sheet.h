@@ -2,7 +2,6 @@
 
 #include "attribute_block.h"
 
-#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -10,14 +9,6 @@
 namespace vorbel {
 
 class Dialogs;
-
-namespace attribute_messages {
-inline constexpr QLatin1StringView BusyNotice{"This will take a moment."};
-inline constexpr QLatin1StringView NotFound{"Unable to find apropriate data "};
-inline constexpr QLatin1StringView NothingEntered{"You entered nothing or pressed Cancel"};
-inline constexpr QLatin1StringView NotANumber{"you did not enter a number"};
-inline constexpr QLatin1StringView Saved{"Player Attributes successfully changed."};
-} // namespace attribute_messages
 
 // What the attribute editor holds between its commands: the values as found and changed since,
 // where their block lies, and the file it lies in, whatever file the main window loads later.

@@ -8,7 +8,8 @@
 namespace vorbel {
 
 // A record image written as the rows of 4 bytes it is made of, each row a big-endian 32-bit
-// value, as the save file stores its numbers.
+// value, as the save file stores its numbers. The images list one row a line, with its offset
+// from the record position.
 template <std::size_t Rows>
 [[nodiscard]] constexpr std::array<Byte, Rows * 4> recordImage(const std::uint32_t (&rows)[Rows]) {
     std::array<Byte, Rows * 4> bytes{};

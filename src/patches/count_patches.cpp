@@ -7,8 +7,9 @@ namespace vorbel::patches {
 
 namespace {
 
-constexpr auto FiftyThousand = recordImage({50'000});
-constexpr auto OneThousand = recordImage({1'000});
+// The count field alone.
+constexpr auto FiftyThousand = recordImage({0x0000C350});
+constexpr auto OneThousand = recordImage({0x000003E8});
 
 // The failure text of these two ends in a blank followed by the search key itself.
 PatchCommand countPatch(QByteArray searchKey, ByteRun image, const char* successMessage) {

@@ -15,6 +15,17 @@ namespace vorbel {
 
 namespace {
 
+constexpr QLatin1StringView Question{"Are you sure you want to change your name?"};
+constexpr QLatin1StringView QuestionTitle{"Name Change"};
+constexpr QLatin1StringView PromptBefore{"Your old name is "};
+constexpr QLatin1StringView PromptAfter{" Enter your new Name"};
+constexpr QLatin1StringView PromptTitle{"Name Changer"};
+constexpr QLatin1StringView Changed{"Name successfully changed to "};
+constexpr QLatin1StringView TooLong{
+    "A name can have at most 23 characters. The name was not changed."};
+constexpr QLatin1StringView NotLatin1{
+    "A name can hold only the letters of Western European languages. The name was not changed."};
+
 constexpr std::array<Byte, NameFieldLength> ClearingRun{};
 
 // The answer as the bytes of the field, or the message that refuses it.
@@ -22,9 +33,9 @@ std::variant<QByteArray, QLatin1StringView> nameFieldBytes(const QString& answer
     const bool latin1 =
         std::all_of(answer.begin(), answer.end(), [](QChar c) { return c.unicode() <= 0xFF; });
     if (!latin1)
-        return name_change_messages::NotLatin1;
+        return NotLatin1;
     if (answer.size() > NameFieldLength)
-        return name_change_messages::TooLong;
+        return TooLong;
     return answer.toLatin1();
 }
 
@@ -40,14 +51,13 @@ Status writeName(SaveFile& file, const QByteArray& name) {
 // From the open to the close: the question, the old name, the answer written and the stored
 // name shown. Returns the answer when the name was changed; every refusal has been shown.
 std::optional<QString> renameInFile(const QString& path, LoadView& view, Dialogs& dialogs) {
-    namespace text = name_change_messages;
     auto file = SaveFile::open(path);
     if (!file) {
         dialogs.message(file.error().message());
         return std::nullopt;
     }
-    if (dialogs.messageBox(text::Question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question,
-                           text::QuestionTitle) == Dialogs::Answer::No)
+    if (dialogs.messageBox(Question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question,
+                           QuestionTitle) == Dialogs::Answer::No)
         return std::nullopt;
 
     const auto oldName = readNameField(file.value());
@@ -55,8 +65,8 @@ std::optional<QString> renameInFile(const QString& path, LoadView& view, Dialogs
         dialogs.message(oldName.error().message());
         return std::nullopt;
     }
-    auto answer = dialogs.inputBox(text::PromptBefore + oldName.value() + text::PromptAfter,
-                                   text::PromptTitle, QString());
+    auto answer =
+        dialogs.inputBox(PromptBefore + oldName.value() + PromptAfter, PromptTitle, QString());
     const auto bytes = nameFieldBytes(answer);
     if (const auto* refusal = std::get_if<QLatin1StringView>(&bytes)) {
         dialogs.message(*refusal);
@@ -80,7 +90,7 @@ void changeName(const LoadedSave& save, LoadView& view, Dialogs& dialogs) {
         return;
     }
     if (const auto answer = renameInFile(save.CurrentFile, view, dialogs))
-        dialogs.message(name_change_messages::Changed + *answer);
+        dialogs.message(Changed + *answer);
 }
 
 } // namespace vorbel
