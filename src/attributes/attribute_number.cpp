@@ -11,7 +11,7 @@ bool isDigit(QChar c) {
 }
 
 bool allDigits(QStringView text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
+    return std::all_of(text.begin(), text.end(), isDigit);
 }
 
 // The whole part as a number, or more than the highest value when it is longer than that.
@@ -49,7 +49,8 @@ std::optional<Byte> attributeFromAnswer(QStringView answer) {
     const auto point = number.indexOf(QLatin1Char('.'));
     const auto whole = point < 0 ? number : number.first(point);
     const auto fraction = point < 0 ? QStringView() : number.sliced(point + 1);
-    if (!allDigits(whole) || (point >= 0 && !allDigits(fraction)))
+    // Either side of the point may be empty, but not both.
+    if (!allDigits(whole) || !allDigits(fraction) || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
 
     // A negative number rounds to 0 or less, and less is kept at 0.

@@ -43,11 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"2.50000", 2}, AnswerCase{"2.5000000000000000000001", 3},
         AnswerCase{"2.49999999999999999999", 2}, AnswerCase{"2.6", 3}, AnswerCase{"2.4", 2},
         AnswerCase{"6.0", 6},
+        // Either side of the point may be empty.
+        AnswerCase{".5", 0}, AnswerCase{".6", 1}, AnswerCase{"7.", 7}, AnswerCase{" 7. ", 7},
+        AnswerCase{"-.5", 0}, AnswerCase{"+.5", 0}, AnswerCase{"+9.", 9}, AnswerCase{"10.", 10},
         // Not numbers.
         AnswerCase{"", std::nullopt}, AnswerCase{"   ", std::nullopt},
         AnswerCase{"abc", std::nullopt}, AnswerCase{"7abc", std::nullopt},
-        AnswerCase{"7 7", std::nullopt}, AnswerCase{"7.", std::nullopt},
-        AnswerCase{".5", std::nullopt}, AnswerCase{"7,5", std::nullopt},
+        AnswerCase{"7 7", std::nullopt}, AnswerCase{".", std::nullopt},
+        AnswerCase{" . ", std::nullopt}, AnswerCase{"-.", std::nullopt},
+        AnswerCase{"7. 5", std::nullopt}, AnswerCase{"7,5", std::nullopt},
         AnswerCase{"1e1", std::nullopt}, AnswerCase{"--7", std::nullopt},
         AnswerCase{"+", std::nullopt}, AnswerCase{"7.5.1", std::nullopt},
         AnswerCase{"0x7", std::nullopt}));

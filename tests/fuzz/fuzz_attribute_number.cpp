@@ -1,5 +1,6 @@
 // Holds the answer parser of the Modify commands against a plain statement of its rule: a number
-// is blanks, an optional sign, digits with an optional fraction after a full stop, and blanks;
+// is blanks, an optional sign, digits with an optional fraction after a full stop (either side
+// of the point may be empty, not both), and blanks;
 // it rounds half to even and is kept from 0 to 10. The input is the answer in Latin-1.
 #include "attributes/attribute_number.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 const std::regex
-    Number(R"(^[\t\n\v\f\r \x85\xA0]*([+-]?)([0-9]+)(?:\.([0-9]+))?[\t\n\v\f\r \x85\xA0]*$)");
+    Number(R"(^[\t\n\v\f\r \x85\xA0]*([+-]?)([0-9]+\.?|[0-9]*\.([0-9]+))[\t\n\v\f\r \x85\xA0]*$)");
 
 std::optional<int> statedValue(const std::string& answer) {
     std::smatch parts;
@@ -22,7 +23,8 @@ std::optional<int> statedValue(const std::string& answer) {
         return std::nullopt;
     if (parts[1] == "-")
         return 0;
-    const std::string whole = parts[2];
+    const std::string number = parts[2];
+    const std::string whole = number.substr(0, number.find('.'));
     const std::string fraction = parts[3];
     const auto firstNonZero = whole.find_first_not_of('0');
     if (firstNonZero != std::string::npos && whole.size() - firstNonZero > 2)
@@ -33,7 +35,7 @@ std::optional<int> statedValue(const std::string& answer) {
     long long scale = 1;
     for (std::size_t i = 0; i < digits.size(); ++i)
         scale *= 10;
-    const long long integral = std::stoll(whole);
+    const long long integral = whole.empty() ? 0 : std::stoll(whole);
     const long long rest = digits.empty() ? 0 : std::stoll(digits);
     long long rounded = integral;
     if (2 * rest > scale || (2 * rest == scale && (beyondDigits || integral % 2 == 1)))
