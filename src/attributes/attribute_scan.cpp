@@ -1,37 +1,54 @@
 #include "attribute_scan.h"
 
-#include <algorithm>
-
 namespace vorbel {
 
-bool AttributeScan::acceptBlockAt(const Byte* bytes) {
-    for (std::size_t index = 0; index < AttributeCount; ++index) {
-        const auto value = bytes[attributeOffset(index)];
-        if (value < LowestAttribute || value > HighestAttribute)
-            return false;
-        m_values[index] = value;
-    }
-    return true;
+namespace {
+
+// Zero exactly where the marker begins.
+Byte markerMiss(const Byte* at) {
+    return static_cast<Byte>((at[0] ^ MarkerFirst) | (at[1] ^ MarkerSecond));
+}
+
+// Zero exactly where all seven attribute bytes lie from 1 to 10.
+Byte blockMiss(const Byte* at) {
+    Byte miss = 0;
+    for (std::size_t index = 0; index < AttributeCount; ++index)
+        miss |= static_cast<Byte>(static_cast<Byte>(at[attributeOffset(index)] - LowestAttribute) >
+                                  HighestAttribute - LowestAttribute);
+    return miss;
+}
+
+VORBEL_SCAN_CLONES std::optional<std::size_t> findMarker(const Byte* bytes, std::size_t first,
+                                                         std::size_t last) {
+    return firstZero(bytes, first, last, markerMiss);
+}
+
+VORBEL_SCAN_CLONES std::optional<std::size_t> findBlock(const Byte* bytes, std::size_t first,
+                                                        std::size_t last) {
+    return firstZero(bytes, first, last, blockMiss);
+}
+
+} // namespace
+
+bool beginsWithAttributeBlock(ByteRun bytes) {
+    return bytes.size() > static_cast<std::size_t>(LastAttributeOffset) &&
+           blockMiss(bytes.data()) == 0;
 }
 
 std::optional<std::size_t> AttributeScan::operator()(ByteRun chunk, std::size_t first,
                                                      std::size_t last) {
-    const Byte* data = chunk.data();
-    std::size_t i = first;
-    while (!m_markerFound) {
-        const auto* candidate = std::find(data + i, data + last, MarkerFirst);
-        if (candidate == data + last)
+    if (!m_markerFound) {
+        const auto marker = findMarker(chunk.data(), first, last);
+        if (!marker)
             return std::nullopt;
-        i = static_cast<std::size_t>(candidate - data);
-        // The reach keeps i + 1 inside the chunk.
-        m_markerFound = data[i + 1] == MarkerSecond;
-        if (!m_markerFound)
-            ++i;
+        m_markerFound = true;
+        first = *marker;
     }
-    for (; i < last; ++i)
-        if (acceptBlockAt(data + i))
-            return i;
-    return std::nullopt;
+    const auto block = findBlock(chunk.data(), first, last);
+    if (block)
+        for (std::size_t index = 0; index < AttributeCount; ++index)
+            m_values[index] = chunk[*block + static_cast<std::size_t>(attributeOffset(index))];
+    return block;
 }
 
 } // namespace vorbel

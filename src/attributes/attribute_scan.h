@@ -3,7 +3,6 @@
 #include "attribute_block.h"
 #include "core/chunked_scan.h"
 #include "core/result.h"
-#include "core/save_file.h"
 
 #include <optional>
 
@@ -19,6 +18,10 @@ inline constexpr Byte HighestAttribute = 10;
 // file leaves no room for a block after it, so those offsets need not be looked at.
 inline constexpr ScanReach AttributeReach{0, static_cast<std::size_t>(LastAttributeOffset)};
 
+// Whether `bytes` begins with an attribute block: all seven attribute bytes inside it, each from
+// 1 to 10.
+[[nodiscard]] bool beginsWithAttributeBlock(ByteRun bytes);
+
 // One pass over the file, chunk by chunk as `scanChunks` hands them over: first the marker, then
 // the first offset at or after it whose seven attribute bytes all lie from 1 to 10. It never goes
 // back to looking for a marker, so only the first marker counts.
@@ -31,8 +34,6 @@ public:
     [[nodiscard]] const Attributes& values() const { return m_values; }
 
 private:
-    [[nodiscard]] bool acceptBlockAt(const Byte* bytes);
-
     bool m_markerFound = false;
     Attributes m_values{};
 };
@@ -41,12 +42,9 @@ private:
 // or nothing when there is none.
 template <class Source>
 [[nodiscard]] Result<std::optional<AttributeBlock>>
-findAttributeBlock(const Source& file, std::size_t chunkSize = DefaultScanChunk) {
-    const auto length = file.length();
-    if (!length)
-        return length.error();
+findAttributeBlock(const Source& file, std::size_t chunkSize = ScanChunk) {
     AttributeScan scan;
-    const auto found = scanBytes(file, 0, length.value(), AttributeReach, scan, chunkSize);
+    const auto found = scanChunks(file, 0, file.length(), AttributeReach, scan, chunkSize);
     if (!found)
         return found.error();
     if (!found.value())

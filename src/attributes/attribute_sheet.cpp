@@ -7,6 +7,8 @@
 #include "core/dialogs.h"
 #include "core/save_file.h"
 
+#include <vector>
+
 namespace vorbel {
 
 namespace {
@@ -24,17 +26,23 @@ Result<std::optional<AttributeBlock>> scanFile(const QString& path) {
     return findAttributeBlock(file.value());
 }
 
+// The seven values in one write, into a file that still holds an attribute block where the
+// sheet's was found.
 Status writeValues(const AttributeSheet& sheet) {
     auto file = SaveFile::open(sheet.AttributeFile);
     if (!file)
         return file.error();
-    for (std::size_t index = 0; index < AttributeCount; ++index) {
-        const auto written = file.value().write(sheet.BlockPosition + attributeOffset(index),
-                                                ByteRun(&sheet.AttributeValues[index], 1));
-        if (!written)
-            return written;
-    }
-    return {};
+    const auto block = file.value().read(sheet.BlockPosition, LastAttributeOffset + 1);
+    if (!block)
+        return block.error();
+    if (!beginsWithAttributeBlock(ByteRun(reinterpret_cast<const Byte*>(block.value().constData()),
+                                          static_cast<std::size_t>(block.value().size()))))
+        return file.value().changed();
+    std::vector<PlacedRun> runs;
+    for (std::size_t index = 0; index < AttributeCount; ++index)
+        runs.push_back({sheet.BlockPosition + attributeOffset(index),
+                        ByteRun(&sheet.AttributeValues[index], 1)});
+    return file.value().write(runs);
 }
 
 } // namespace

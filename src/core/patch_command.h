@@ -18,6 +18,8 @@ struct PatchTarget {
     QByteArray searchKey;
     ByteRun image;
     QString failureMessage;
+    // Said after the reason when the file fails this record, for what records before it changed.
+    QString afterFileError = {};
 };
 
 // A patch command: its records in the order they are searched and written, and what it says

@@ -7,12 +7,17 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace vorbel {
 
 // An item record is found by its type code: three zero bytes, the key byte, then four bytes 255.
 inline constexpr ScanReach RecordKeyReach{3, 4};
+
+[[nodiscard]] constexpr std::array<Byte, 8> recordPattern(Byte key) {
+    return {0, 0, 0, key, 0xFF, 0xFF, 0xFF, 0xFF};
+}
 
 // The first index i in [first, last) at which bytes[i] is the key byte inside that pattern.
 // Every index in the range must have its reach inside `bytes`.
@@ -24,8 +29,8 @@ inline constexpr ScanReach RecordKeyReach{3, 4};
 template <class Source>
 [[nodiscard]] Result<std::int64_t> findRecord(const Source& source, std::int64_t length, Byte key,
                                               std::int64_t startOffset,
-                                              std::size_t chunkSize = DefaultScanChunk) {
-    const auto found = scanBytes(
+                                              std::size_t chunkSize = ScanChunk) {
+    const auto found = scanChunks(
         source, FilePosition(startOffset).offset(), length, RecordKeyReach,
         [key](ByteRun chunk, std::size_t first, std::size_t last) {
             return findRecordKey(chunk, first, last, key);

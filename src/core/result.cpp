@@ -3,18 +3,21 @@
 namespace vorbel {
 
 QString FileError::message() const {
-    const auto verb = [this] {
-        switch (operation) {
-        case Operation::Open:
-            return QStringLiteral("Could not open the save file");
-        case Operation::Read:
-            return QStringLiteral("Could not read the save file");
-        case Operation::Write:
-            return QStringLiteral("Could not write the save file");
-        }
-        return QString();
-    }();
-    return verb + QLatin1Char('\r') + path + QLatin1Char('\r') + reason;
+    constexpr QChar LineBreak = QLatin1Char('\r');
+    if (operation == Operation::Changed)
+        return QStringLiteral("The save file was changed by another program; nothing was written") +
+               LineBreak + path;
+    const auto verb = operation == Operation::Open   ? QStringLiteral("open")
+                      : operation == Operation::Read ? QStringLiteral("read")
+                                                     : QStringLiteral("write");
+    auto text = QStringLiteral("Could not %1 the save file").arg(verb) + LineBreak + path +
+                LineBreak + reason;
+    if (!undoReason.isEmpty())
+        text += LineBreak +
+                QStringLiteral("Some of the new bytes could not be taken back, so the save file "
+                               "may be damaged: ") +
+                undoReason;
+    return text;
 }
 
 } // namespace vorbel

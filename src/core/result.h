@@ -10,11 +10,16 @@ namespace vorbel {
 
 // Why a file operation failed: what was attempted, on which path, and the system's reason.
 struct FileError {
-    enum class Operation { Open, Read, Write };
+    // Changed: the path no longer names the file that was read, or the bytes a command relied on
+    // are gone; nothing was written.
+    enum class Operation { Open, Read, Write, Changed };
 
     Operation operation;
     QString path;
     QString reason;
+    // Why the bytes a failed write had already changed could not all be put back; empty when the
+    // file is as it was.
+    QString undoReason = {};
 
     // The one message a command shows for it.
     [[nodiscard]] QString message() const;

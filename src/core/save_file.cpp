@@ -1,41 +1,53 @@
 #include "save_file.h"
 
+#include "native_file.h"
+
+#include <QFileInfo>
+
 #include <algorithm>
+#include <vector>
 
 namespace vorbel {
 
+namespace {
+
+constexpr QIODevice::OpenMode Mode =
+    QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
+
+ByteRun bytesOf(const QByteArray& data) {
+    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+} // namespace
+
 Result<SaveFile> SaveFile::open(const QString& path) {
+    const auto refused = [&path](const QString& reason) {
+        return FileError{FileError::Operation::Open, path, reason};
+    };
     if (path.isEmpty())
-        return FileError{FileError::Operation::Open, path,
-                         QStringLiteral("No file name was given.")};
-    platform::NativeFile file;
-    if (!file.openExisting(path))
-        return FileError{FileError::Operation::Open, path, file.errorString()};
+        return refused(QStringLiteral("No file name was given."));
+    // Opening a FIFO could wait for a writer, and a device is no save: neither is opened.
+    const QFileInfo info(path);
+    if (info.isDir())
+        return refused(QStringLiteral("It is a directory, not a file."));
+    if (info.exists() && !info.isFile())
+        return refused(QStringLiteral("It is not a regular file."));
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(Mode))
+        return refused(file->errorString());
     return SaveFile(path, std::move(file));
 }
 
-SaveFile::SaveFile(QString path, platform::NativeFile file)
+SaveFile::SaveFile(QString path, std::unique_ptr<QFile> file)
     : m_path(std::move(path))
     , m_file(std::move(file)) {}
 
 FileError SaveFile::error(FileError::Operation operation) const {
-    return FileError{operation, m_path, m_file.errorString()};
+    return FileError{operation, m_path, m_file->errorString()};
 }
 
-Result<std::int64_t> SaveFile::length() const {
-    const auto size = m_file.size();
-    if (size < 0)
-        return error(FileError::Operation::Read);
-    return size;
-}
-
-std::optional<ByteRun> SaveFile::mapped(std::int64_t length) const {
-    if (length <= 0)
-        return std::nullopt;
-    const auto* bytes = m_file.map(length);
-    if (!bytes)
-        return std::nullopt;
-    return ByteRun(bytes, static_cast<std::size_t>(length));
+FileError SaveFile::changed() const {
+    return FileError{FileError::Operation::Changed, m_path, {}};
 }
 
 Result<QByteArray> SaveFile::read(FilePosition position, std::int64_t count) const {
@@ -49,31 +61,84 @@ Result<QByteArray> SaveFile::read(FilePosition position, std::int64_t count) con
 }
 
 Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> buffer) const {
-    const auto got = m_file.readAt(position.offset(), buffer);
-    if (got < 0)
+    if (!m_file->seek(position.offset()))
         return error(FileError::Operation::Read);
-    return got;
+    std::int64_t filled = 0;
+    while (filled < static_cast<std::int64_t>(buffer.size())) {
+        const auto got = m_file->read(reinterpret_cast<char*>(buffer.data()) + filled,
+                                      static_cast<qint64>(buffer.size()) - filled);
+        if (got < 0)
+            return error(FileError::Operation::Read);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
 }
 
-Status SaveFile::write(FilePosition position, ByteRun run) {
-    using Op = FileError::Operation;
-    const auto length = m_file.size();
-    if (length < 0)
-        return error(Op::Write);
-    // The part that grows the file goes first: if the disk is full, the bytes the file already
-    // held are still untouched, and the file is cut back to its old length.
-    const auto inside = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        length - position.offset(), 0, static_cast<std::int64_t>(run.size())));
-    const bool grows = inside < run.size();
-    if ((grows && !m_file.writeAt(position.offset() + static_cast<std::int64_t>(inside),
-                                  run.subspan(inside))) ||
-        !m_file.writeAt(position.offset(), run.first(inside)) || !m_file.sync()) {
-        const auto failed = error(Op::Write);
-        if (grows)
-            static_cast<void>(m_file.resize(length));
-        return failed;
+bool SaveFile::namesThisFile() const {
+    const auto open = native::identityOf(*m_file);
+    const auto named = native::identityOf(m_path);
+    return open && named && open->sameFileAs(*named) && open->names > 0;
+}
+
+std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason) {
+    if (!m_file->seek(position.offset())) {
+        reason = m_file->errorString();
+        return 0;
     }
-    return {};
+    // Qt reports no reason for a short write; writing the rest gives the system's.
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const auto put = m_file->write(reinterpret_cast<const char*>(bytes.data()) + written,
+                                       static_cast<qint64>(bytes.size() - written));
+        if (put <= 0) {
+            reason = m_file->errorString();
+            break;
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    return written;
+}
+
+Status SaveFile::write(std::span<const PlacedRun> runs) {
+    if (!namesThisFile())
+        return changed();
+    const auto length = this->length();
+    std::vector<QByteArray> old;
+    for (const auto& run : runs) {
+        auto bytes = read(run.position, static_cast<std::int64_t>(run.bytes.size()));
+        if (!bytes)
+            return bytes.error();
+        old.push_back(std::move(bytes).value());
+    }
+
+    QString reason;
+    std::vector<std::size_t> written;
+    for (const auto& run : runs) {
+        written.push_back(put(run.position, run.bytes, reason));
+        if (!reason.isEmpty())
+            break;
+    }
+    if (reason.isEmpty() && native::flushToDevice(*m_file, reason))
+        return {};
+
+    // Only the bytes that reached the file go back, last run first: writing old bytes where
+    // nothing was written could need space that a full disk no longer has.
+    QString undoReason;
+    for (auto i = written.size(); i-- > 0;) {
+        const auto changed =
+            bytesOf(old[i]).first(std::min<std::size_t>(written[i], old[i].size()));
+        QString failed;
+        if (put(runs[i].position, changed, failed) < changed.size())
+            undoReason = failed;
+    }
+    if (this->length() != length && !m_file->resize(length))
+        undoReason = m_file->errorString();
+    QString flushReason;
+    if (!native::flushToDevice(*m_file, flushReason) && undoReason.isEmpty())
+        undoReason = flushReason;
+    return FileError{FileError::Operation::Write, m_path, reason, undoReason};
 }
 
 } // namespace vorbel

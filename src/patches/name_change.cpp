@@ -7,7 +7,6 @@
 #include "core/save_file.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <variant>
 
@@ -26,9 +25,8 @@ constexpr QLatin1StringView TooLong{
 constexpr QLatin1StringView NotLatin1{
     "A name can hold only the letters of Western European languages. The name was not changed."};
 
-constexpr std::array<Byte, NameFieldLength> ClearingRun{};
-
-// The answer as the bytes of the field, or the message that refuses it.
+// The 23 bytes of the field for the answer: what clearing the field and then writing the answer
+// over it leaves, the answer with zero bytes behind it. Or the message that refuses the answer.
 std::variant<QByteArray, QLatin1StringView> nameFieldBytes(const QString& answer) {
     const bool latin1 =
         std::all_of(answer.begin(), answer.end(), [](QChar c) { return c.unicode() <= 0xFF; });
@@ -36,16 +34,15 @@ std::variant<QByteArray, QLatin1StringView> nameFieldBytes(const QString& answer
         return NotLatin1;
     if (answer.size() > NameFieldLength)
         return TooLong;
-    return answer.toLatin1();
+    auto field = answer.toLatin1();
+    field.resize(NameFieldLength, '\0');
+    return field;
 }
 
-Status writeName(SaveFile& file, const QByteArray& name) {
-    if (auto cleared = file.write(NameFieldStart, ClearingRun); !cleared)
-        return cleared;
-    if (name.isEmpty())
-        return {};
-    return file.write(NameFieldStart, ByteRun(reinterpret_cast<const Byte*>(name.constData()),
-                                              static_cast<std::size_t>(name.size())));
+Status writeName(SaveFile& file, const QByteArray& field) {
+    const PlacedRun run{NameFieldStart, ByteRun(reinterpret_cast<const Byte*>(field.constData()),
+                                                static_cast<std::size_t>(field.size()))};
+    return file.write({&run, 1});
 }
 
 // From the open to the close: the question, the old name, the answer written and the stored

@@ -114,10 +114,13 @@ const QString& ammoNotFound() {
     return text;
 }
 
+// The weapon is written before the ammunition is looked for, and stays written when the
+// ammunition step fails.
 PatchCommand weaponPatch(Byte weaponKey, ByteRun weapon, Byte ammoKey, ByteRun ammo,
                          const char* successMessage) {
     return {{{searchKey(weaponKey), weapon, messages::UnableToFind},
-             {searchKey(ammoKey), ammo, ammoNotFound()}},
+             {searchKey(ammoKey), ammo, ammoNotFound(),
+              QStringLiteral("The weapon was changed; its ammunition was not.")}},
             QString::fromLatin1(successMessage)};
 }
 

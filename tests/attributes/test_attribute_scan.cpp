@@ -1,4 +1,5 @@
 #include "attributes/attribute_scan.h"
+#include "core/save_file.h"
 
 #include "reference_attribute_scan.h"
 #include "support/attribute_fixture.h"
@@ -17,12 +18,10 @@ namespace {
 using testing::SaveBytes;
 using testing::TempSave;
 
-// The scan's result for the file, read from a save file on disk as the editor reads it: these
-// files are far below MapThreshold, so that is in chunks of the default size. Read from memory in
-// chunks of each size in turn, it must be the same.
+// The scan's result for the file, read from a save file on disk as the editor reads it. Read from
+// memory in chunks of each size in turn, it must be the same.
 std::optional<AttributeBlock> found(const QByteArray& contents,
-                                    std::initializer_list<std::size_t> chunkSizes = {
-                                        DefaultScanChunk}) {
+                                    std::initializer_list<std::size_t> chunkSizes = {ScanChunk}) {
     const TempSave save(contents);
     const auto file = SaveFile::open(save.path());
     EXPECT_TRUE(file.ok());
@@ -126,7 +125,7 @@ TEST(AttributeScan, AgreesWithThePositionByPositionRule) {
         const auto expected = testing::referenceAttributeScan(file);
         foundCount += expected.has_value();
         // Chunks of 1 are raised to the 25 bytes a candidate needs.
-        ASSERT_EQ(found(file, {1, 26, 37, 64, DefaultScanChunk}), expected)
+        ASSERT_EQ(found(file, {1, 26, 37, 64, ScanChunk}), expected)
             << "file " << n << ": " << file.toHex(' ').toStdString();
     }
     // The generated files must exercise both outcomes.
@@ -134,12 +133,12 @@ TEST(AttributeScan, AgreesWithThePositionByPositionRule) {
     EXPECT_LT(foundCount, 1800);
 }
 
-// A file larger than MapThreshold, which the scan takes whole instead of in chunks: the marker and
-// the block at the edges of the mapped bytes and across the MapThreshold mark, with near misses
-// all through the file. Scanned through a source that hands its bytes over whole, as a mapped
-// save file does, read in chunks and read from disk, it must agree with the position by position
-// rule.
-constexpr std::int64_t LargeSize = MapThreshold + 8192 + 100;
+// A file of several chunks of the default size: the marker and the block at the edges of the file
+// and across the boundaries between chunks, where the bytes carried over from one chunk meet
+// those read for the next, with near misses all through the file. Read in chunks from memory and
+// from disk, it must agree with the position by position rule.
+constexpr auto Chunk = static_cast<std::int64_t>(ScanChunk);
+constexpr std::int64_t LargeSize = 3 * Chunk + 100;
 
 struct LargeScanCase {
     const char* what;
@@ -174,10 +173,9 @@ void PrintTo(const LargeScanCase& c, std::ostream* out) {
 
 class LargeFileScan : public ::testing::TestWithParam<LargeScanCase> {};
 
-TEST_P(LargeFileScan, AgreesWithThePositionByPositionRuleWhenMapped) {
+TEST_P(LargeFileScan, AgreesWithThePositionByPositionRuleAcrossChunks) {
     const auto& c = GetParam();
     const auto file = largeAttributeFile(c);
-    ASSERT_GT(file.size(), MapThreshold);
     const auto expected = testing::referenceAttributeScan(file);
     ASSERT_EQ(expected.has_value(), c.expected.has_value())
         << "the planted file is not what the case says";
@@ -186,17 +184,14 @@ TEST_P(LargeFileScan, AgreesWithThePositionByPositionRuleWhenMapped) {
         ASSERT_EQ(expected->values, (Attributes{10, 9, 8, 7, 6, 5, 4}));
     }
 
-    const testing::MappedMemorySource whole(testing::byteRunOf(file));
-    const auto mapped = findAttributeBlock(whole);
-    ASSERT_TRUE(mapped.ok());
-    EXPECT_EQ(mapped.value(), expected);
-    EXPECT_EQ(whole.mappings(), 1) << "the scan did not take the bytes whole";
-    EXPECT_EQ(whole.reads(), 0) << "the scan read chunks although the bytes came whole";
-
     const testing::MemorySource chunked(testing::byteRunOf(file));
     const auto inChunks = findAttributeBlock(chunked);
     ASSERT_TRUE(inChunks.ok());
     EXPECT_EQ(inChunks.value(), expected);
+    // The bytes carried from one chunk to the next are not read again.
+    if (!expected) {
+        EXPECT_EQ(chunked.bytesRead(), file.size());
+    }
 
     const TempSave save(file);
     const auto onDisk = SaveFile::open(save.path());
@@ -210,10 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, LargeFileScan,
     ::testing::Values(
         LargeScanCase{"a marker at the start and the block right after it", 1, 3, 7, 3},
-        LargeScanCase{"a marker across the MapThreshold mark and a block ending at the last byte",
-                      MapThreshold, LargeSize - 24, 7, LargeSize - 24},
-        LargeScanCase{"the block one byte short of the end", MapThreshold, LargeSize - 23, 6,
+        LargeScanCase{"a marker across the end of the first chunk and a block ending at the last "
+                      "byte",
+                      Chunk, LargeSize - 24, 7, LargeSize - 24},
+        LargeScanCase{"the block one byte short of the end", Chunk, LargeSize - 23, 6,
                       std::nullopt},
+        // The second chunk begins 24 bytes before the end of the first.
+        LargeScanCase{"a block across the end of the first chunk", 5, Chunk - 20, 7, Chunk - 20},
+        LargeScanCase{"a block across the end of the second chunk", 5, 2 * Chunk - 40, 7,
+                      2 * Chunk - 40},
+        LargeScanCase{"a marker in the carried bytes", Chunk - 10, Chunk + 5000, 7, Chunk + 5000},
         LargeScanCase{"a block before a marker that ends the file", LargeSize - 1, 5000, 7,
                       std::nullopt}),
     testing::caseNameOf<LargeScanCase>);

@@ -98,9 +98,9 @@ TEST(SearchFile, AnEmptyKeyMatchesNothing) {
 }
 
 // Random files with patterns planted where the edges are: the start, the end, overlapping each
-// other, around positions 51 and 52, and across every chunk boundary. These files are far below
-// MapThreshold, so SearchFile reads them in chunks of the default size; they are also read in
-// small chunks, to put chunk boundaries everywhere.
+// other, around positions 51 and 52, and across every chunk boundary. SearchFile reads these
+// files in one chunk of the default size; they are also read in small chunks, to put chunk
+// boundaries everywhere.
 TEST(SearchFile, AgreesWithThePositionByPositionRule) {
     std::mt19937 random(20261223);
     const auto pick = [&](int low, int high) {
@@ -146,13 +146,12 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
     EXPECT_GT(matches, 1000) << "the generated files should find many matches";
 }
 
-// Files larger than MapThreshold, which the search takes whole instead of in chunks, with
-// patterns at the edges of the mapped bytes: the first and last positions a match can have, across
-// the MapThreshold mark and across a boundary between chunks. Near misses are spread through the
-// whole file. Each is searched through a source that hands its bytes over whole, as SearchFile
-// does through a mapping of the file, and read in chunks, and held against the position by
-// position rule.
-constexpr std::int64_t LargeSize = MapThreshold + 8192 + 100;
+// Files of several chunks of the default size, with patterns at the first and last positions a
+// match can have and across the boundaries between chunks, where the bytes carried over from one
+// chunk meet those read for the next. Near misses are spread through the whole file. Each is
+// searched on disk and in memory and held against the position by position rule.
+constexpr auto Chunk = static_cast<std::int64_t>(ScanChunk);
+constexpr std::int64_t LargeSize = 3 * Chunk + 100;
 
 struct LargeSearchCase {
     const char* what;
@@ -190,26 +189,21 @@ void PrintTo(const LargeSearchCase& c, std::ostream* out) {
 
 class LargeFileSearch : public ::testing::TestWithParam<LargeSearchCase> {};
 
-TEST_P(LargeFileSearch, AgreesWithThePositionByPositionRuleWhenMapped) {
+TEST_P(LargeFileSearch, AgreesWithThePositionByPositionRuleAcrossChunks) {
     const auto& c = GetParam();
     const auto file = largeFile(c.records);
-    ASSERT_GT(file.size(), MapThreshold);
     const auto expected = testing::referenceSearch(file, '\x29', c.startOffset);
     ASSERT_EQ(expected, c.expected) << "the planted file is not what the case says";
-
-    const testing::MappedMemorySource whole(testing::byteRunOf(file));
-    const auto mapped =
-        findRecord(whole, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1));
-    ASSERT_TRUE(mapped.ok());
-    EXPECT_EQ(mapped.value(), expected);
-    EXPECT_EQ(whole.mappings(), 1) << "the search did not take the bytes whole";
-    EXPECT_EQ(whole.reads(), 0) << "the search read chunks although the bytes came whole";
 
     const testing::MemorySource chunked(testing::byteRunOf(file));
     const auto inChunks =
         findRecord(chunked, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1));
     ASSERT_TRUE(inChunks.ok());
     EXPECT_EQ(inChunks.value(), expected);
+    // The bytes carried from one chunk to the next are not read again.
+    if (expected == 0 && c.startOffset <= 1) {
+        EXPECT_EQ(chunked.bytesRead(), file.size());
+    }
 
     const TempSave save(file);
     auto start = c.startOffset;
@@ -230,14 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
                         LargeSize - 4,
                         LargeSize - 4},
         LargeSearchCase{"started past the last one", {LargeSize - 4}, LargeSize - 3, 0},
-        LargeSearchCase{"straddling the MapThreshold mark",
-                        {MapThreshold - 1, LargeSize - 4},
+        LargeSearchCase{"straddling the end of the first chunk", {Chunk - 1}, 1, Chunk - 1},
+        LargeSearchCase{"the key byte last in the first chunk", {Chunk}, 1, Chunk},
+        LargeSearchCase{"the key byte first after the carried bytes", {Chunk - 3}, 1, Chunk - 3},
+        // The second chunk begins 7 bytes before the end of the first.
+        LargeSearchCase{"straddling the end of the second chunk",
+                        {2 * Chunk - 9, LargeSize - 4},
                         1,
-                        MapThreshold - 1},
-        LargeSearchCase{"straddling the end of the first chunk",
-                        {static_cast<std::int64_t>(DefaultScanChunk) - 1},
-                        1,
-                        static_cast<std::int64_t>(DefaultScanChunk) - 1}),
+                        2 * Chunk - 9},
+        LargeSearchCase{"started inside the carried bytes", {Chunk - 2}, Chunk - 2, Chunk - 2}),
     testing::caseNameOf<LargeSearchCase>);
 
 TEST(SearchFile, APathThatIsNoRegularFileIsRefusedAndNothingIsCreated) {

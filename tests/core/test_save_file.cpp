@@ -1,14 +1,21 @@
 #include "core/save_file.h"
 
+#include "support/case_names.h"
 #include "support/file_faults.h"
 #include "support/save_fixture.h"
+#include "support/system_faults.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace vorbel {
 namespace {
@@ -17,12 +24,28 @@ using testing::changedPositions;
 using testing::SaveBytes;
 using testing::TempSave;
 
-const std::array<Byte, 4> Marker{0xDE, 0xAD, 0xBE, 0xEF};
+ByteRun bytesOf(const QByteArray& data) {
+    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+struct Run {
+    std::int64_t position;
+    QByteArray bytes;
+};
+
+Status writeRuns(SaveFile& file, const std::vector<Run>& runs) {
+    std::vector<PlacedRun> placed;
+    for (const auto& run : runs)
+        placed.push_back({FilePosition(run.position), bytesOf(run.bytes)});
+    return file.write(placed);
+}
+
+const QByteArray Marker("\xDE\xAD\xBE\xEF", 4);
 
 struct WriteCase {
     const char* what;
     std::int64_t fileSize;
-    std::int64_t position;
+    std::vector<Run> runs;
     QList<std::int64_t> changed;
     std::int64_t sizeAfter;
 };
@@ -36,27 +59,47 @@ TEST_P(SaveFileWrite, ChangesExactlyTheRunsBytes) {
     {
         auto file = SaveFile::open(save.path());
         ASSERT_TRUE(file.ok());
-        ASSERT_TRUE(file.value().write(FilePosition(c.position), Marker).ok());
+        const auto written = writeRuns(file.value(), c.runs);
+        ASSERT_TRUE(written.ok()) << written.error().message().toStdString();
     }
     const auto after = save.contents();
     EXPECT_EQ(changedPositions(before, after), c.changed);
     EXPECT_EQ(after.size(), c.sizeAfter);
-    EXPECT_EQ(after.mid(c.position - 1, 4), QByteArray("\xDE\xAD\xBE\xEF"));
+    for (const auto& run : c.runs)
+        EXPECT_EQ(after.mid(run.position - 1, run.bytes.size()), run.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, SaveFileWrite,
-    ::testing::Values(WriteCase{"inside", 100, 10, {10, 11, 12, 13}, 100},
-                      WriteCase{"at the start", 100, 1, {1, 2, 3, 4}, 100},
-                      WriteCase{"ending on the last byte", 100, 97, {97, 98, 99, 100}, 100},
-                      WriteCase{"reaching past the end", 100, 99, {99, 100, 101, 102}, 102},
-                      WriteCase{"right behind the end", 100, 101, {101, 102, 103, 104}, 104}));
+    ::testing::Values(
+        WriteCase{"inside", 100, {{10, Marker}}, {10, 11, 12, 13}, 100},
+        WriteCase{"at the start", 100, {{1, Marker}}, {1, 2, 3, 4}, 100},
+        WriteCase{"ending on the last byte", 100, {{97, Marker}}, {97, 98, 99, 100}, 100},
+        WriteCase{"reaching past the end", 100, {{99, Marker}}, {99, 100, 101, 102}, 102},
+        WriteCase{"right behind the end", 100, {{101, Marker}}, {101, 102, 103, 104}, 104},
+        WriteCase{"seven single bytes 4 apart",
+                  100,
+                  {{20, "\x01"},
+                   {24, "\x02"},
+                   {28, "\x03"},
+                   {32, "\x04"},
+                   {36, "\x05"},
+                   {40, "\x06"},
+                   {44, "\x07"}},
+                  {20, 24, 28, 32, 36, 40, 44},
+                  100},
+        WriteCase{"one inside and one past the end",
+                  100,
+                  {{5, Marker}, {100, Marker}},
+                  {5, 6, 7, 8, 100, 101, 102, 103},
+                  103}),
+    testing::caseNameOf<WriteCase>);
 
 TEST(SaveFile, ReadsStopAtTheEnd) {
     const TempSave save(SaveBytes(10).bytes(8, {7, 8, 9}));
     const auto file = SaveFile::open(save.path());
     ASSERT_TRUE(file.ok());
-    EXPECT_EQ(file.value().length().value(), 10);
+    EXPECT_EQ(file.value().length(), 10);
     EXPECT_EQ(file.value().read(FilePosition(8), 23).value(), QByteArray("\x07\x08\x09"));
     EXPECT_EQ(file.value().read(FilePosition(11), 5).value(), QByteArray());
 }
@@ -101,33 +144,173 @@ TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
     EXPECT_EQ(save.contents(), SaveBytes(100).data());
 }
 
-TEST(SaveFile, AWriteThatFindsTheDiskFullFailsAndLeavesTheFileAsItWas) {
-    QString why;
-    const auto disk = testing::TinyDisk::mount(why);
+// A write that fails part of the way, or whose bytes never reach the device, takes back every
+// byte it changed and the length it grew: the file is as it was, and the error says whether that
+// could be made sure of.
+struct WriteFault {
+    const char* what;
+    // Lays the 16 KiB save down and readies the fault; nothing, with the reason, where it cannot.
+    std::function<std::shared_ptr<void>(QString& path, QString& why)> arrange;
+    std::vector<Run> runs;
+    QString reason;
+    bool undone;
+};
+
+// 16 KiB whose bytes 8193 to 12288 were never written: a hole, which takes disk space only once
+// something is written into it.
+QByteArray sparseContents() {
+    return SaveBytes(16384, '\x11').bytes(8193, QByteArray(4096, '\0'));
+}
+
+void writeSparse(const QString& path) {
+    const auto contents = sparseContents();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(contents.left(8192)), 8192);
+    ASSERT_TRUE(file.seek(12288));
+    ASSERT_EQ(file.write(contents.mid(12288)), 4096);
+}
+
+std::shared_ptr<void> onFullDisk(QString& path, QString& why) {
+    std::shared_ptr<testing::TinyDisk> disk = testing::TinyDisk::mount(why);
     if (!disk)
-        GTEST_SKIP() << why.toStdString();
-    const auto path = disk->filePath(QStringLiteral("save.dat"));
-    const QByteArray original(4096, '\x11');
-    {
-        QFile seed(path);
-        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-        ASSERT_EQ(seed.write(original), original.size());
-    }
+        return nullptr;
+    path = disk->filePath(QStringLiteral("save.dat"));
+    writeSparse(path);
     disk->fill();
+    return disk;
+}
+
+// Flushes fail while it lives.
+struct FailingFlushes {
+    QTemporaryDir dir;
+    ~FailingFlushes() { testing::failFlushes(0); }
+};
+
+std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why) {
+    if (!testing::systemFaultsAvailable()) {
+        why = QStringLiteral("the fault library is not preloaded");
+        return nullptr;
+    }
+    auto fault = std::make_shared<FailingFlushes>();
+    path = fault->dir.filePath(QStringLiteral("save.dat"));
+    writeSparse(path);
+    testing::failFlushes(count);
+    return fault;
+}
+
+const std::vector<Run> IntoTheHole{{8150, QByteArray(100, '\xAB')}};
+const std::vector<Run> PastTheEnd{{16300, QByteArray(200, '\xAB')}};
+const std::vector<Run> TwoRuns{{100, QByteArray(8, '\xAB')}, {16380, QByteArray(8, '\xCD')}};
+
+const QString NoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+const QString IoError = QString::fromLocal8Bit(std::strerror(EIO));
+
+class SaveFileWriteFault : public ::testing::TestWithParam<WriteFault> {};
+
+TEST_P(SaveFileWriteFault, TakesBackWhatItChanged) {
+    const auto& c = GetParam();
+    QString path;
+    QString why;
+    const auto fault = c.arrange(path, why);
+    if (!fault)
+        GTEST_SKIP() << why.toStdString();
     {
         auto file = SaveFile::open(path);
         ASSERT_TRUE(file.ok());
-        std::array<Byte, 100> image{};
-        image.fill(0xAB);
-        const auto written = file.value().write(FilePosition(4050), image);
+        const auto written = writeRuns(file.value(), c.runs);
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error().operation, FileError::Operation::Write);
-        EXPECT_FALSE(written.error().reason.isEmpty());
+        EXPECT_EQ(written.error().reason, c.reason);
+        EXPECT_EQ(written.error().undoReason.isEmpty(), c.undone)
+            << written.error().message().toStdString();
     }
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), original);
+    EXPECT_EQ(after.readAll().toHex(), sparseContents().toHex());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFileWriteFault,
+    ::testing::Values(
+        WriteFault{"NoSpaceInsideAHole", onFullDisk, IntoTheHole, NoSpace, true},
+        WriteFault{"NoSpacePastTheEnd", onFullDisk, PastTheEnd, NoSpace, true},
+        WriteFault{"NoSpaceForTheSecondRun", onFullDisk, TwoRuns, NoSpace, true},
+        WriteFault{"FlushFailsOnce",
+                   [](QString& path, QString& why) { return withFailingFlushes(1, path, why); },
+                   PastTheEnd, IoError, true},
+        WriteFault{"FlushFailsAlways",
+                   [](QString& path, QString& why) { return withFailingFlushes(-1, path, why); },
+                   IntoTheHole, IoError, false}),
+    testing::caseNameOf<WriteFault>);
+
+TEST(SaveFile, AnUndoneFailureSaysSoAndOneNotUndoneSaysTheFileMayBeDamaged) {
+    const QString path = QStringLiteral("/slot/save.dat");
+    const FileError undone{FileError::Operation::Write, path, QStringLiteral("Disk full")};
+    EXPECT_EQ(undone.message(),
+              QStringLiteral("Could not write the save file\r/slot/save.dat\rDisk full"));
+    auto notUndone = undone;
+    notUndone.undoReason = QStringLiteral("Input/output error");
+    EXPECT_EQ(notUndone.message(),
+              QStringLiteral("Could not write the save file\r/slot/save.dat\rDisk full\rSome of "
+                             "the new bytes could not be taken back, so the save file may be "
+                             "damaged: Input/output error"));
+    EXPECT_EQ((FileError{FileError::Operation::Changed, path, {}}).message(),
+              QStringLiteral("The save file was changed by another program; nothing was "
+                             "written\r/slot/save.dat"));
+}
+
+// Another program may remove the save, rename it away or save another file over it while
+// Vorbel holds it open: a write then goes nowhere, neither into the file held open, which no
+// longer is the save, nor into what the path names now.
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+struct PathChange {
+    const char* what;
+    void (*change)(const TempSave& save, const QString& elsewhere);
+};
+
+class SaveFileMoved : public ::testing::TestWithParam<PathChange> {};
+
+TEST_P(SaveFileMoved, WritesNothing) {
+    const TempSave save(SaveBytes(100, '\x11'));
+    const auto elsewhere = save.dir() + QStringLiteral("/other.dat");
+    auto file = SaveFile::open(save.path());
+    ASSERT_TRUE(file.ok());
+    GetParam().change(save, elsewhere);
+    const auto files = [&] {
+        return std::make_pair(contentsOf(save.path()), contentsOf(elsewhere));
+    };
+    const auto before = files();
+
+    const auto written = writeRuns(file.value(), {{10, Marker}});
+
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().operation, FileError::Operation::Changed);
+    EXPECT_EQ(written.error().path, save.path());
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheOpen, SaveFileMoved,
+    ::testing::Values(PathChange{"Removed",
+                                 [](const TempSave& s, const QString&) {
+                                     QFile::remove(s.path());
+                                 }},
+                      PathChange{"RenamedAway",
+                                 [](const TempSave& s, const QString& to) {
+                                     QFile::rename(s.path(), to);
+                                 }},
+                      PathChange{"AnotherFileRenamedOverIt",
+                                 [](const TempSave& s, const QString&) {
+                                     const TempSave another(SaveBytes(100, '\x22'));
+                                     std::rename(QFile::encodeName(another.path()).constData(),
+                                                 QFile::encodeName(s.path()).constData());
+                                 }}),
+    testing::caseNameOf<PathChange>);
 
 // Positions past 2 GiB are reached without overflow, in a sparse file that takes no room.
 TEST(SaveFile, HandlesFilesLargerThanTwoGibibytes) {
@@ -140,11 +323,10 @@ TEST(SaveFile, HandlesFilesLargerThanTwoGibibytes) {
     }
     auto file = SaveFile::open(save.path());
     ASSERT_TRUE(file.ok());
-    EXPECT_EQ(file.value().length().value(), Size);
-    const FilePosition nearEnd(Size - 1);
-    ASSERT_TRUE(file.value().write(nearEnd, Marker).ok());
-    EXPECT_EQ(file.value().length().value(), Size + 2);
-    EXPECT_EQ(file.value().read(nearEnd, 8).value(), QByteArray("\xDE\xAD\xBE\xEF"));
+    EXPECT_EQ(file.value().length(), Size);
+    ASSERT_TRUE(writeRuns(file.value(), {{Size - 1, Marker}}).ok());
+    EXPECT_EQ(file.value().length(), Size + 2);
+    EXPECT_EQ(file.value().read(FilePosition(Size - 1), 8).value(), Marker);
 }
 
 } // namespace

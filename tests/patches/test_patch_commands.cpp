@@ -251,7 +251,8 @@ TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
 // ammunition image of the Alien Blaster reaches 44 bytes past its key byte, so with its record at
 // the end of the file it must grow the file, and on a full disk that write fails. The weapon
 // stays replaced, the ammunition record and the file's length stay as they were, and the last box
-// is the write failure with the path and the system's reason instead of the success message.
+// is the write failure with the path, the system's reason and what was and was not written,
+// instead of the success message.
 TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite) {
     QString why;
     const auto disk = testing::TinyDisk::mount(why);
@@ -274,7 +275,9 @@ TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite)
     const auto reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
     EXPECT_EQ(boxes,
               std::vector({okBox(Busy), okBox(QStringLiteral("Could not write the save file\r") +
-                                              path + QLatin1Char('\r') + reason)}));
+                                              path + QLatin1Char('\r') + reason +
+                                              QStringLiteral("\rThe weapon was changed; its "
+                                                             "ammunition was not."))}));
     // The weapon image at its record; every other byte, those of the ammunition record among them,
     // and the length as they were.
     QFile after(path);

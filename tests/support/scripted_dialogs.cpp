@@ -21,21 +21,30 @@ void PrintTo(const Box& box, std::ostream* out) {
 }
 
 ScriptedDialogs& ScriptedDialogs::answer(Answer reply) {
-    m_replies.emplace_back(reply);
+    m_replies.push_back({reply, {}});
     return *this;
 }
 
 ScriptedDialogs& ScriptedDialogs::type(const QString& text) {
-    m_replies.emplace_back(text);
+    m_replies.push_back({text, {}});
     return *this;
 }
 
-ScriptedDialogs::Reply ScriptedDialogs::nextReply(const Box& box) {
+ScriptedDialogs& ScriptedDialogs::whileOpen(std::function<void()> action) {
+    if (m_replies.empty())
+        throw std::logic_error("whileOpen needs a queued answer");
+    m_replies.back().whileOpen = std::move(action);
+    return *this;
+}
+
+std::variant<Dialogs::Answer, QString> ScriptedDialogs::nextReply(const Box& box) {
     if (m_replies.empty())
         throw std::logic_error("no reply queued for the box \"" + box.text.toStdString() + '"');
     auto reply = std::move(m_replies.front());
     m_replies.pop_front();
-    return reply;
+    if (reply.whileOpen)
+        reply.whileOpen();
+    return reply.value;
 }
 
 Dialogs::Answer ScriptedDialogs::messageBox(const QString& text, Buttons buttons, Icon icon,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <variant>
 #include <vector>
@@ -36,10 +37,11 @@ void PrintTo(const Box& box, std::ostream* out);
 // needs no queued answer; a Yes/No box and an input box each take the next one.
 class ScriptedDialogs final : public Dialogs {
 public:
-    using Reply = std::variant<Answer, QString>;
-
     ScriptedDialogs& answer(Answer reply);
     ScriptedDialogs& type(const QString& text);
+    // Runs `action` while the box that takes the last queued answer is open, as another program
+    // could act while the user reads it.
+    ScriptedDialogs& whileOpen(std::function<void()> action);
 
     Answer messageBox(const QString& text, Buttons buttons, Icon icon,
                       const QString& title) override;
@@ -50,7 +52,12 @@ public:
     [[nodiscard]] bool allRepliesUsed() const { return m_replies.empty(); }
 
 private:
-    Reply nextReply(const Box& box);
+    struct Reply {
+        std::variant<Answer, QString> value;
+        std::function<void()> whileOpen;
+    };
+
+    std::variant<Answer, QString> nextReply(const Box& box);
 
     std::deque<Reply> m_replies;
     std::vector<Box> m_boxes;

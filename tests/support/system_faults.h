@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Faults of the system's own calls, for tests that run with the fault library preloaded
+// (vorbel_fault_shim): a flush to the device that fails, and another file renamed over the save
+// the moment the program closes a handle on it, as when another program saves the slot.
+namespace vorbel::testing {
+
+// Whether the fault library is loaded into this process; the other calls need it.
+[[nodiscard]] bool systemFaultsAvailable();
+
+// The next `count` flushes to the device fail with an input/output error; -1 fails them all, 0
+// ends the faults.
+void failFlushes(int count);
+
+// When a handle on the file at `path` is next closed, `replacement` is renamed over it.
+void swapOnClose(const QString& path, const QString& replacement);
+
+} // namespace vorbel::testing
