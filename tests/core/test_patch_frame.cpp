@@ -2,16 +2,10 @@
 #include "core/patch_command.h"
 #include "patches/count_patches.h"
 
-#include "support/file_faults.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace vorbel {
 namespace {
@@ -137,59 +131,6 @@ TEST(PatchFrame, RunningTwiceGivesTheSameFileAsOnce) {
               std::vector({okBox(Busy), okBox(BottleCapsDone), okBox(Busy), okBox(BottleCapsDone),
                            okBox(Busy), okBox(BottleCapsDone)}));
 }
-
-// After the load the file may vanish, turn read-only or become a directory: the command says so
-// with the path and the reason, never reports success, creates nothing and leaves nothing open.
-struct Fault {
-    const char* what;
-    std::function<std::shared_ptr<void>(const TempSave&, QString& why)> make;
-};
-
-class PatchFrameFaults : public ::testing::TestWithParam<Fault> {};
-
-TEST_P(PatchFrameFaults, ReportTheFailureAndChangeNothing) {
-    const SaveBytes original = SaveBytes(400).record(0x29, 200);
-    const TempSave file(original);
-    QString why;
-    const auto fault = GetParam().make(file, why);
-    if (!fault)
-        GTEST_SKIP() << why.toStdString();
-    const auto descriptors = testing::openDescriptorCount();
-
-    ScriptedDialogs dialogs;
-    runPatchCommand(patches::bottleCapMod(), loadedAt(file.path()), dialogs);
-
-    ASSERT_EQ(dialogs.boxes().size(), 2u);
-    EXPECT_EQ(dialogs.boxes()[0], okBox(Busy));
-    const auto& message = dialogs.boxes()[1].text;
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Could not open the save file\r") + file.path() +
-                                   QLatin1Char('\r')))
-        << message.toStdString();
-    EXPECT_EQ(testing::openDescriptorCount(), descriptors);
-    const QFileInfo info(file.path());
-    if (info.isFile())
-        EXPECT_EQ(file.contents(), original.data());
-    else
-        EXPECT_FALSE(info.exists() && !info.isDir()) << "something new appeared at the path";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AfterTheLoad, PatchFrameFaults,
-    ::testing::Values(Fault{"Removed",
-                            [](const TempSave& f, QString&) {
-                                QFile::remove(f.path());
-                                return std::make_shared<int>();
-                            }},
-                      Fault{"Directory",
-                            [](const TempSave& f, QString&) {
-                                testing::replaceWithDirectory(f.path());
-                                return std::make_shared<int>();
-                            }},
-                      Fault{"ReadOnly",
-                            [](const TempSave& f, QString& why) -> std::shared_ptr<void> {
-                                return testing::ReadOnlyFile::make(f.path(), why);
-                            }}),
-    [](const ::testing::TestParamInfo<Fault>& fault) { return std::string(fault.param.what); });
 
 } // namespace
 } // namespace vorbel

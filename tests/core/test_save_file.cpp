@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorbel {
@@ -181,10 +182,9 @@ std::shared_ptr<void> onFullDisk(QString& path, QString& why) {
     return disk;
 }
 
-// Flushes fail while it lives.
-struct FailingFlushes {
+struct FlushFault {
     QTemporaryDir dir;
-    ~FailingFlushes() { testing::failFlushes(0); }
+    std::optional<testing::FailingFlushes> flushes;
 };
 
 std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why) {
@@ -192,10 +192,10 @@ std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why)
         why = QStringLiteral("the fault library is not preloaded");
         return nullptr;
     }
-    auto fault = std::make_shared<FailingFlushes>();
+    auto fault = std::make_shared<FlushFault>();
     path = fault->dir.filePath(QStringLiteral("save.dat"));
     writeSparse(path);
-    testing::failFlushes(count);
+    fault->flushes.emplace(count);
     return fault;
 }
 

@@ -1,11 +1,15 @@
 // Every command of the main window and the attribute editor against every fault a save file can
-// have after it was loaded. Whatever the pair, the program goes on, its boxes say what happened,
-// no file appears, no byte changes unless a success message was shown, and no file stays open.
+// meet after it was loaded: removed, locked, replaced, cut short, on a full disk, on storage that
+// fails to flush, swapped for another save by another program at the worst moment. Whatever the
+// pair, the program goes on, no file appears, no handle stays open, and no byte changes unless a
+// success message was shown. Where the fault makes the command's write impossible or wrong, no
+// success is shown and the message names the failure and the path.
 #include "ui/frm_vorbel.h"
 
 #include "support/file_faults.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_faults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +18,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorbel {
 namespace {
@@ -24,30 +30,23 @@ using testing::SaveBytes;
 using testing::ScriptedDialogs;
 
 // A save with a name, an attribute block and a record for every patch but the one whose key is
-// `farKey`: the case places that one itself.
-SaveBytes fixtureSave(std::uint8_t farKey = 0) {
+// `farKey`: the case places that one itself. `shift` moves every record and the block, for a
+// second save of the same game that holds them elsewhere.
+SaveBytes fixtureSave(std::uint8_t farKey = 0, std::int64_t shift = 0) {
     SaveBytes save(1800);
-    save.name("Tester");
-    std::int64_t at = 200;
+    save.name(shift == 0 ? "Tester" : "Other");
+    std::int64_t at = 200 + shift;
     for (const std::uint8_t key :
          std::initializer_list<std::uint8_t>{0x29, 0x28, 4, 47, 84, 8, 29, 18, 31, 48, 109})
         if (key != farKey)
             save.record(key, at += 100);
-    save.bytes(1450, {70, 80});
+    save.bytes(1450 + shift, {70, 80});
     for (std::uint32_t i = 0; i < 7; ++i)
-        save.number(1501 + 4 * i, 5 + i % 3);
+        save.number(1501 + shift + 4 * i, 5 + i % 3);
     return save;
 }
 
-// Where the save lies and what it held before the command, as far as a check can read it back.
-struct Scene {
-    QString path;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<testing::TinyDisk> disk;
-    std::shared_ptr<void> fault;
-
-    [[nodiscard]] QString folder() const { return QFileInfo(path).absolutePath(); }
-};
+const QByteArray OtherSave = fixtureSave(0, 20).data();
 
 constexpr std::int64_t HugeSize = std::int64_t{3} << 30;
 constexpr std::int64_t FarKnife = (std::int64_t{5} << 29) + 1000;
@@ -69,12 +68,40 @@ void writeFile(const QString& path, const QByteArray& contents) {
     QCOMPARE(file.write(contents), contents.size());
 }
 
+// Where the save lies, what the fault keeps alive, and what the path must hold afterwards when
+// the command reports no success: as before it ran, unless the fault put another file there.
+struct Scene {
+    QString path;
+    std::unique_ptr<QTemporaryDir> dir;
+    // Beside the save's folder, for the files a fault puts in its place.
+    std::unique_ptr<QTemporaryDir> elsewhere;
+    std::unique_ptr<testing::TinyDisk> disk;
+    std::shared_ptr<void> fault;
+    std::optional<QByteArray> expectedUnlessSuccess;
+
+    [[nodiscard]] QString folder() const { return QFileInfo(path).absolutePath(); }
+
+    // Another save, ready to take the save's place; once it has, the path must hold it.
+    [[nodiscard]] QString replacement() {
+        elsewhere = std::make_unique<QTemporaryDir>();
+        const auto other = elsewhere->filePath(QStringLiteral("other.dat"));
+        writeFile(other, OtherSave);
+        return other;
+    }
+    void replacedBy(const QString& other) { expectedUnlessSuccess = snapshot(other); }
+};
+
 struct Fault {
     const char* name;
     // Lays the save down before the load; may refuse, with the reason, where it cannot be made.
     std::function<bool(Scene&, QString& why)> prepare;
-    // Breaks it after the load.
-    std::function<bool(Scene&, QString& why)> strike;
+    // Breaks it after the load, or readies what breaks it while the command runs.
+    std::function<bool(Scene&, ScriptedDialogs&, QString& why)> strike;
+    // The commands that must report this failure instead of a success: how its message begins.
+    std::function<bool(std::string_view command)> mustFail = [](std::string_view) {
+        return false;
+    };
+    const char* failure = "";
 };
 
 void saveInFreshFolder(Scene& scene, const QByteArray& contents) {
@@ -88,32 +115,66 @@ bool plainSave(Scene& scene, QString&) {
     return true;
 }
 
-bool nothing(Scene&, QString&) {
+bool nothing(Scene&, ScriptedDialogs&, QString&) {
     return true;
 }
 
+bool needsSystemFaults(QString& why) {
+    if (testing::systemFaultsAvailable())
+        return true;
+    why = QStringLiteral("the fault library is not preloaded");
+    return false;
+}
+
+// Flushes fail from the strike on, until the scene ends.
+bool failFlushes(Scene& scene, int count, QString& why) {
+    if (!needsSystemFaults(why))
+        return false;
+    scene.fault = std::make_shared<testing::FailingFlushes>(count);
+    return true;
+}
+
+bool always(std::string_view) {
+    return true;
+}
+
+// Every command that writes, the attribute editor's Save among them, and nothing else.
+bool writes(std::string_view command) {
+    return command != "Open File (load)" && command != "Modify Attributes";
+}
+
+bool searchesThenWrites(std::string_view command) {
+    return writes(command) && command != "Name Change" && command != "Save Modifications";
+}
+
+const auto CannotOpen = "Could not open the save file\r";
+const auto CannotWrite = "Could not write the save file\r";
+const auto Changed = "The save file was changed by another program; nothing was written\r";
+
 const Fault Faults[] = {
     {"removed", plainSave,
-     [](Scene& s, QString&) {
-         return QFile::remove(s.path);
-     }},
+     [](Scene& s, ScriptedDialogs&, QString&) { return QFile::remove(s.path); }, always,
+     CannotOpen},
     {"read-only", plainSave,
-     [](Scene& s, QString& why) {
+     [](Scene& s, ScriptedDialogs&, QString& why) {
          s.fault = testing::ReadOnlyFile::make(s.path, why);
          return s.fault != nullptr;
-     }},
+     },
+     always, CannotOpen},
     {"directory", plainSave,
-     [](Scene& s, QString&) {
+     [](Scene& s, ScriptedDialogs&, QString&) {
          testing::replaceWithDirectory(s.path);
          return true;
-     }},
+     },
+     always, CannotOpen},
     {"fifo", plainSave,
-     [](Scene& s, QString&) {
+     [](Scene& s, ScriptedDialogs&, QString&) {
          testing::replaceWithFifo(s.path);
          return true;
-     }},
+     },
+     always, CannotOpen},
     {"empty", plainSave,
-     [](Scene& s, QString&) {
+     [](Scene& s, ScriptedDialogs&, QString&) {
          writeFile(s.path, {});
          return true;
      }},
@@ -137,10 +198,69 @@ const Fault Faults[] = {
          writeFile(s.path, fixtureSave(47).data() + SaveBytes(2296).record(47, 2292).data());
          return true;
      },
-     [](Scene& s, QString&) {
+     [](Scene& s, ScriptedDialogs&, QString&) {
          s.disk->fill();
          return true;
-     }},
+     },
+     [](std::string_view command) { return command == "First Aid Kit to StealthBoy"; },
+     CannotWrite},
+    {"a hole inside the file, full disk",
+     [](Scene& s, QString& why) {
+         s.disk = testing::TinyDisk::mount(why);
+         if (!s.disk)
+             return false;
+         s.path = s.disk->filePath(QStringLiteral("save.dat"));
+         // 16 KiB whose bytes 8193 to 12288 were never written; the StimPak's image runs from
+         // its record at 8136 into them.
+         auto bytes = SaveBytes(16384).bytes(1, fixtureSave(0x28).data().left(1800));
+         const auto contents = bytes.record(0x28, 8187).data();
+         QFile file(s.path);
+         return file.open(QIODevice::WriteOnly) && file.write(contents.left(8192)) == 8192 &&
+                file.seek(12288) && file.write(contents.mid(12288)) == 4096;
+     },
+     [](Scene& s, ScriptedDialogs&, QString&) {
+         s.disk->fill();
+         return true;
+     },
+     [](std::string_view command) { return command == "StimPak to RadAway"; }, CannotWrite},
+    {"the first flush fails", plainSave,
+     [](Scene& s, ScriptedDialogs&, QString& why) { return failFlushes(s, 1, why); }, writes,
+     CannotWrite},
+    {"every flush fails", plainSave,
+     [](Scene& s, ScriptedDialogs&, QString& why) { return failFlushes(s, -1, why); }, writes,
+     CannotWrite},
+    {"another save renamed over it between the search and the write", plainSave,
+     [](Scene& s, ScriptedDialogs&, QString& why) {
+         if (!needsSystemFaults(why))
+             return false;
+         const auto other = s.replacement();
+         s.replacedBy(other);
+         testing::swapOnClose(s.path, other);
+         return true;
+     },
+     searchesThenWrites, Changed},
+    {"removed and written anew while a box is open", plainSave,
+     [](Scene& s, ScriptedDialogs& dialogs, QString&) {
+         const auto other = s.replacement();
+         dialogs.onNextBox([&s, other] {
+             s.replacedBy(other);
+             QFile::remove(s.path);
+             QFile::copy(other, s.path);
+         });
+         return true;
+     },
+     [](std::string_view command) { return command == "Name Change"; }, Changed},
+    {"another save renamed over it", plainSave,
+     [](Scene& s, ScriptedDialogs&, QString&) {
+         const auto other = s.replacement();
+         s.replacedBy(other);
+         return std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(s.path).constData()) == 0;
+     },
+     [](std::string_view command) { return command == "Save Modifications"; }, Changed},
+    {"cut to 10 bytes", plainSave,
+     [](Scene& s, ScriptedDialogs&, QString&) { return QFile::resize(s.path, 10); },
+     [](std::string_view command) { return command == "Save Modifications"; }, Changed},
     {"non-ASCII path with blanks",
      [](Scene& s, QString&) {
          s.dir = std::make_unique<QTemporaryDir>();
@@ -200,10 +320,16 @@ const Command Commands[] = {
     {"StimPak to RadAway", noPreparation, click("Command10")},
     {"RadAway to Rad-X", noPreparation, click("Command11")},
     {"Rad-X to StimPak", noPreparation, click("Command12")},
+    // ST and LK changed first, so that a write that keeps only some of its bytes shows.
     {"Save Modifications", [](FrmVorbel& w) { button(&w, "Command9")->click(); },
-     [](FrmVorbel&, ScriptedDialogs&, const QString&) {
-         if (auto* editor = attributeEditor())
-             button(editor, "Command8")->click();
+     [](FrmVorbel&, ScriptedDialogs& d, const QString&) {
+         auto* editor = attributeEditor();
+         if (!editor)
+             return;
+         d.type(QStringLiteral("9")).type(QStringLiteral("1"));
+         button(editor, "Command1")->click();
+         button(editor, "Command7")->click();
+         button(editor, "Command8")->click();
      }},
 };
 
@@ -239,11 +365,12 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     window.Load_File_For_Edit(scene.path);
     QCOMPARE(window.save().FileLoaded, 1);
     c.before(window);
-    if (!f.strike(scene, why))
+    if (!f.strike(scene, dialogs, why))
         QSKIP(qPrintable(why));
 
     const auto names = QDir(scene.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const auto bytes = snapshot(scene.path);
+    // Not read where another file is to take the save's place: a read could set it off.
+    const auto before = scene.expectedUnlessSuccess ? QByteArray() : snapshot(scene.path);
     const auto descriptors = testing::openDescriptorCount();
     const auto boxesBefore = dialogs.boxes().size();
 
@@ -266,11 +393,12 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
         return box.text.contains(QStringLiteral("successfully changed"));
     });
     if (!success)
-        QCOMPARE(snapshot(scene.path), bytes);
-    const bool broken = !QFileInfo(scene.path).isFile() || f.name == std::string_view("read-only");
-    if (broken) {
-        QVERIFY2(!success, "a success message for a file that cannot be written");
-        QVERIFY2(last.contains(scene.path), qPrintable(last));
+        QCOMPARE(snapshot(scene.path), scene.expectedUnlessSuccess.value_or(before));
+    if (f.mustFail(c.name)) {
+        QVERIFY2(!success, "a success message for a write that could not be made");
+        const auto failure =
+            isLoad ? QStringLiteral("Error Loading File ") : QString::fromLatin1(f.failure);
+        QVERIFY2(last.startsWith(failure) && last.contains(scene.path), qPrintable(last));
     }
 }
 

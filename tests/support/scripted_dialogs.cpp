@@ -1,6 +1,7 @@
 #include "scripted_dialogs.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace vorbel::testing {
 
@@ -37,6 +38,16 @@ ScriptedDialogs& ScriptedDialogs::whileOpen(std::function<void()> action) {
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::onNextBox(std::function<void()> action) {
+    m_onNextBox = std::move(action);
+    return *this;
+}
+
+void ScriptedDialogs::opened() {
+    if (const auto action = std::exchange(m_onNextBox, {}))
+        action();
+}
+
 std::variant<Dialogs::Answer, QString> ScriptedDialogs::nextReply(const Box& box) {
     if (m_replies.empty())
         throw std::logic_error("no reply queued for the box \"" + box.text.toStdString() + '"');
@@ -49,6 +60,7 @@ std::variant<Dialogs::Answer, QString> ScriptedDialogs::nextReply(const Box& box
 
 Dialogs::Answer ScriptedDialogs::messageBox(const QString& text, Buttons buttons, Icon icon,
                                             const QString& title) {
+    opened();
     const auto& box = m_boxes.emplace_back(Box{Box::Kind::Message, text, buttons, icon, title, {}});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
@@ -57,6 +69,7 @@ Dialogs::Answer ScriptedDialogs::messageBox(const QString& text, Buttons buttons
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
                                   const QString& defaultText) {
+    opened();
     const auto& box = m_boxes.emplace_back(
         Box{Box::Kind::Input, prompt, Buttons::Ok, Icon::None, title, defaultText});
     return std::get<QString>(nextReply(box));

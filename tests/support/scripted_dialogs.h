@@ -42,6 +42,8 @@ public:
     // Runs `action` while the box that takes the last queued answer is open, as another program
     // could act while the user reads it.
     ScriptedDialogs& whileOpen(std::function<void()> action);
+    // Runs `action` when the next box of any kind opens, before it is answered.
+    ScriptedDialogs& onNextBox(std::function<void()> action);
 
     Answer messageBox(const QString& text, Buttons buttons, Icon icon,
                       const QString& title) override;
@@ -59,7 +61,10 @@ private:
 
     std::variant<Answer, QString> nextReply(const Box& box);
 
+    void opened();
+
     std::deque<Reply> m_replies;
+    std::function<void()> m_onNextBox;
     std::vector<Box> m_boxes;
 };
 

@@ -24,8 +24,12 @@ bool systemFaultsAvailable() {
     return dlsym(RTLD_DEFAULT, "vorbel_fail_flushes") != nullptr;
 }
 
-void failFlushes(int count) {
+FailingFlushes::FailingFlushes(int count) {
     shimCall<void (*)(int)>("vorbel_fail_flushes")(count);
+}
+
+FailingFlushes::~FailingFlushes() {
+    shimCall<void (*)(int)>("vorbel_fail_flushes")(0);
 }
 
 void swapOnClose(const QString& path, const QString& replacement) {

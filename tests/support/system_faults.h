@@ -10,9 +10,16 @@ namespace vorbel::testing {
 // Whether the fault library is loaded into this process; the other calls need it.
 [[nodiscard]] bool systemFaultsAvailable();
 
-// The next `count` flushes to the device fail with an input/output error; -1 fails them all, 0
-// ends the faults.
-void failFlushes(int count);
+// While it lives, the next `count` flushes to the device fail with an input/output error; -1
+// fails them all.
+class FailingFlushes {
+public:
+    explicit FailingFlushes(int count);
+    ~FailingFlushes();
+
+    FailingFlushes(const FailingFlushes&) = delete;
+    FailingFlushes& operator=(const FailingFlushes&) = delete;
+};
 
 // When a handle on the file at `path` is next closed, `replacement` is renamed over it.
 void swapOnClose(const QString& path, const QString& replacement);
