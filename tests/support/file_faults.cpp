@@ -60,12 +60,12 @@ ReadOnlyFile::~ReadOnlyFile() {
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why) {
+std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why, const QString& size) {
     std::unique_ptr<TinyDisk> disk(new TinyDisk);
     if (!disk->m_dir.isValid() ||
         !run(QStringLiteral("mount"),
              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk->m_dir.path()})) {
+              QStringLiteral("size=") + size, QStringLiteral("tmpfs"), disk->m_dir.path()})) {
         why = QStringLiteral("mounting a tmpfs is not permitted here");
         disk.reset();
     }

@@ -35,11 +35,12 @@ private:
     bool m_immutable;
 };
 
-// A tiny file system of its own (a tmpfs) that the test can fill up. Empty, with the reason in
-// `why`, where the test may not mount one.
+// A small file system of its own (a tmpfs of `size`, 64 KiB unless told) that the test can fill
+// up. Empty, with the reason in `why`, where the test may not mount one.
 class TinyDisk {
 public:
-    static std::unique_ptr<TinyDisk> mount(QString& why);
+    static std::unique_ptr<TinyDisk> mount(QString& why,
+                                           const QString& size = QStringLiteral("64k"));
     ~TinyDisk();
 
     TinyDisk(const TinyDisk&) = delete;
