@@ -65,9 +65,47 @@ void fillSaveLike(std::span<Byte> bytes, std::uint64_t seed) {
     }
 }
 
+// `unit` over and over, from `start` on.
+void repeat(std::span<Byte> bytes, std::span<const Byte> unit, std::size_t start = 0) {
+    for (std::size_t i = start; i < bytes.size(); ++i)
+        bytes[i] = unit[(i - start) % unit.size()];
+}
+
+// Every key byte has four bytes 255 after it, but one of the three before it is not zero: each
+// passes the record search's first test and fails the whole pattern.
+void fillZerosBroken(std::span<Byte> bytes, std::uint64_t) {
+    repeat(bytes, std::array<Byte, 8>{1, 0, 0, SearchKey, 0xFF, 0xFF, 0xFF, 0xFF});
+}
+
+// Every key byte has three zero bytes before it and a byte 255 four places after it, but not all
+// four bytes after it are 255.
+void fillFillBroken(std::span<Byte> bytes, std::uint64_t) {
+    repeat(bytes, std::array<Byte, 8>{0, 0, 0, SearchKey, 0xFF, 0, 0xFF, 0xFF});
+}
+
+// Nothing but attribute markers: the first starts the block search, and none has a block
+// behind it.
+void fillMarkers(std::span<Byte> bytes, std::uint64_t) {
+    repeat(bytes, std::array<Byte, 2>{70, 80});
+}
+
+// One marker, then bytes from 1 to 10 with four zero bytes every 28: every candidate's seven
+// attribute bytes meet a zero, at a different one of the seven from candidate to candidate.
+void fillBlocksBroken(std::span<Byte> bytes, std::uint64_t) {
+    std::array<Byte, 28> unit{};
+    std::fill(unit.begin(), unit.begin() + 24, Byte{5});
+    repeat(bytes, unit, 2);
+    bytes[0] = 70;
+    bytes[1] = 80;
+}
+
 constexpr std::array Kinds{
-    ByteKind{"random", fillRandom},
-    ByteKind{"save-like", fillSaveLike},
+    ByteKind{"random", false, fillRandom},
+    ByteKind{"save-like", false, fillSaveLike},
+    ByteKind{"zeros broken", true, fillZerosBroken},
+    ByteKind{"255s broken", true, fillFillBroken},
+    ByteKind{"markers", true, fillMarkers},
+    ByteKind{"blocks broken", true, fillBlocksBroken},
 };
 
 // Found without the code under test: memchr for the key byte, then the whole pattern around it.
@@ -80,6 +118,22 @@ std::optional<std::size_t> nextRecordKey(ByteRun bytes, std::size_t from) {
         i = static_cast<std::size_t>(static_cast<const Byte*>(hit) - bytes.data());
         if (std::equal(RecordPattern.begin(), RecordPattern.end(),
                        bytes.begin() + static_cast<std::ptrdiff_t>(i - KeyInPattern)))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The offset of the first attribute block at or after `from`, told plainly: after the first
+// marker, an offset whose seven attribute bytes 4 apart all lie from 1 to 10.
+std::optional<std::size_t> firstAttributeBlock(ByteRun bytes, std::size_t from) {
+    const std::array<Byte, 2> marker{70, 80};
+    const auto found = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    for (auto i = std::max(static_cast<std::size_t>(found - bytes.begin()), from);
+         i + 24 < bytes.size(); ++i) {
+        bool block = true;
+        for (std::size_t k = 0; k < 7 && block; ++k)
+            block = bytes[i + 4 * k] >= 1 && bytes[i + 4 * k] <= 10;
+        if (block)
             return i;
     }
     return std::nullopt;
@@ -99,6 +153,10 @@ PageBytes makeBytes(const ByteKind& kind, std::size_t size, std::uint64_t seed) 
     // A whole pattern becomes a near miss: its last byte 255 turns 254, which starts no pattern.
     for (auto key = nextRecordKey(bytes, 0); key; key = nextRecordKey(bytes, *key + 1))
         bytes[*key + RecordPattern.size() - KeyInPattern - 1] = 0xFE;
+    // So does a block that random bytes happen to hold: its first attribute byte turns 0.
+    for (auto block = firstAttributeBlock(bytes, 0); block;
+         block = firstAttributeBlock(bytes, *block))
+        bytes[*block] = 0;
     return page;
 }
 

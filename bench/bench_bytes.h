@@ -19,15 +19,18 @@ inline constexpr std::size_t KeyInPattern = 3;
 // A byte value no generated file holds, so that memchr for it reads every byte.
 inline constexpr Byte AbsentByte = 0xA5;
 
-// A kind of file content: its name in the table and how its bytes are drawn.
+// A kind of file content: its name in the table, whether it is what saves and other files hold
+// or bytes made to defeat a scan, and how its bytes are drawn.
 struct ByteKind {
     const char* name;
+    bool adversarial;
     void (*fill)(std::span<Byte> bytes, std::uint64_t seed);
 };
 
 [[nodiscard]] std::span<const ByteKind> byteKinds();
 
-// `size` bytes of the kind that hold neither `AbsentByte` nor the whole record pattern.
+// `size` bytes of the kind that hold neither `AbsentByte`, nor the whole record pattern, nor an
+// attribute block after their first marker.
 [[nodiscard]] PageBytes makeBytes(const ByteKind& kind, std::size_t size, std::uint64_t seed);
 
 } // namespace vorbel::bench

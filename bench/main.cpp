@@ -1,9 +1,12 @@
-// Times SearchFile scanning whole files without a match against the floors it cannot beat: one
-// read of the whole file, and memchr over the same bytes in memory.
+// Times SearchFile and the attribute scan over whole files without a match against the floors
+// they cannot beat: one read of the whole file with the system's own calls, and memchr over the
+// same bytes in memory.
 
+#include "attributes/attribute_scan.h"
 #include "bench_bytes.h"
 #include "call_timer.h"
 #include "core/record_search.h"
+#include "core/save_file.h"
 #include "result_table.h"
 #include "scan_check.h"
 #include "scratch_files.h"
@@ -37,16 +40,24 @@ constexpr std::array Sizes{
 
 // Each sample covers about this many bytes, so a small file is timed over many calls.
 constexpr std::size_t BytesPerSample = 256 * MiB;
-constexpr int Rounds = 9;
+constexpr int Rounds = 11;
 
 std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, const QString& path,
                                   std::span<Byte> bytes) {
     const auto key = static_cast<char>(SearchKey);
-    const std::array<TimedCall, 4> operations{
+    enum { Search, Attributes, Read, Memchr, InMemory };
+    const std::array<TimedCall, 5> operations{
         [&] {
             std::int64_t start = 1;
             const auto found = SearchFile(path, QByteArrayView(&key, 1), start);
             return found && found.value() == 0;
+        },
+        [&] {
+            const auto file = SaveFile::open(path);
+            if (!file)
+                return false;
+            const auto block = findAttributeBlock(file.value());
+            return block && !block.value();
         },
         // Reads the file back over the bytes it was written from: the same bytes, no second
         // buffer of the file's size.
@@ -58,16 +69,22 @@ std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, co
         },
     };
     const auto calls = static_cast<int>(std::max<std::size_t>(1, BytesPerSample / size.bytes));
-    const auto times = fastestCallTimes(operations, calls, Rounds);
+    const auto times = callTimes(operations, calls, Rounds);
     if (!times)
         return std::nullopt;
+    const auto& t = *times;
     return FileTimes{.size = size.label,
                      .kind = kind.name,
+                     .adversarial = kind.adversarial,
                      .bytes = static_cast<std::int64_t>(size.bytes),
-                     .searchFile = (*times)[0],
-                     .wholeRead = (*times)[1],
-                     .memchr = (*times)[2],
-                     .scanInMemory = (*times)[3]};
+                     .searchFile = median(t[Search]),
+                     .attributeScan = median(t[Attributes]),
+                     .wholeRead = median(t[Read]),
+                     .memchr = median(t[Memchr]),
+                     .scanInMemory = median(t[InMemory]),
+                     .searchToRead = medianRatio(t[Search], t[Read]),
+                     .attributeToRead = medianRatio(t[Attributes], t[Read]),
+                     .scanToMemchr = medianRatio(t[InMemory], t[Memchr])};
 }
 
 int run() {
@@ -93,7 +110,9 @@ int run() {
                 std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
                 return 1;
             }
-            if (!searchFindsOnlyPlanted(path, dir.file(QStringLiteral("planted.dat")), bytes))
+            const auto copy = dir.file(QStringLiteral("planted.dat"));
+            if (!searchFindsOnlyPlanted(path, copy, bytes) ||
+                !attributeScanFindsOnlyPlanted(path, copy, bytes))
                 return 1;
             const auto times = timeFile(size, kind, path, bytes);
             QFile::remove(path);

@@ -1,7 +1,9 @@
 #include "scan_check.h"
 
+#include "attributes/attribute_scan.h"
 #include "bench_bytes.h"
 #include "core/record_search.h"
+#include "core/save_file.h"
 #include "scratch_files.h"
 
 #include <QFile>
@@ -32,23 +34,44 @@ bool report(const QString& path, const char* what) {
     return false;
 }
 
-// Writes the pattern into `bytes` with its key byte at `keyOffset`, and restores the old bytes
-// when it goes out of scope.
-class PlantedPattern {
+// Writes `planted` into `bytes` from `offset` on, and restores the old bytes when it goes out of
+// scope.
+template <std::size_t Size> class Planted {
 public:
-    PlantedPattern(std::span<Byte> bytes, std::size_t keyOffset)
-        : m_at(bytes.subspan(keyOffset - KeyInPattern, RecordPattern.size())) {
+    Planted(std::span<Byte> bytes, std::size_t offset, const std::array<Byte, Size>& planted)
+        : m_at(bytes.subspan(offset, Size)) {
         std::copy(m_at.begin(), m_at.end(), m_saved.begin());
-        std::copy(RecordPattern.begin(), RecordPattern.end(), m_at.begin());
+        std::copy(planted.begin(), planted.end(), m_at.begin());
     }
-    PlantedPattern(const PlantedPattern&) = delete;
-    PlantedPattern& operator=(const PlantedPattern&) = delete;
-    ~PlantedPattern() { std::copy(m_saved.begin(), m_saved.end(), m_at.begin()); }
+    Planted(const Planted&) = delete;
+    Planted& operator=(const Planted&) = delete;
+    ~Planted() { std::copy(m_saved.begin(), m_saved.end(), m_at.begin()); }
 
 private:
     std::span<Byte> m_at;
-    std::array<Byte, RecordPattern.size()> m_saved{};
+    std::array<Byte, Size> m_saved{};
 };
+
+// The marker, zeros, then the values 5 as big-endian 32-bit numbers from offset 40 on: their low
+// bytes, the block, start at offset 43. The zeros keep any earlier offset from taking the block
+// with bytes of the file before it.
+constexpr std::size_t PlantedBlockOffset = 43;
+constexpr std::array<Byte, 68> PlantedAttributes = [] {
+    std::array<Byte, 68> block{};
+    block[0] = 70;
+    block[1] = 80;
+    for (std::size_t k = 0; k < 7; ++k)
+        block[PlantedBlockOffset + 4 * k] = 5;
+    return block;
+}();
+
+std::optional<AttributeBlock> scanFile(const QString& path) {
+    const auto file = SaveFile::open(path);
+    if (!file)
+        return std::nullopt;
+    const auto found = findAttributeBlock(file.value());
+    return found ? found.value() : std::nullopt;
+}
 
 } // namespace
 
@@ -60,7 +83,7 @@ bool searchFindsOnlyPlanted(const QString& path, const QString& copyPath, std::s
 
     // Near the end, so the search crosses every chunk boundary of the file before it.
     const auto keyOffset = bytes.size() - 64;
-    const PlantedPattern planted(bytes, keyOffset);
+    const Planted planted(bytes, keyOffset - KeyInPattern, RecordPattern);
     if (!writeFile(copyPath, bytes))
         return report(copyPath, "the copy could not be written");
     const auto foundInCopy = searchFile(copyPath);
@@ -69,6 +92,28 @@ bool searchFindsOnlyPlanted(const QString& path, const QString& copyPath, std::s
         return report(copyPath, "SearchFile missed the pattern planted near the end");
     if (searchInMemory(bytes) != keyOffset)
         return report(copyPath, "findRecordKey missed the pattern planted near the end");
+    return true;
+}
+
+bool attributeScanFindsOnlyPlanted(const QString& path, const QString& copyPath,
+                                   std::span<Byte> bytes) {
+    const auto file = SaveFile::open(path);
+    if (!file)
+        return report(path, "the file could not be opened");
+    const auto none = findAttributeBlock(file.value());
+    if (!none || none.value())
+        return report(path, "the attribute scan found a block in a file without one");
+
+    const auto offset = bytes.size() - PlantedAttributes.size();
+    const Planted planted(bytes, offset, PlantedAttributes);
+    if (!writeFile(copyPath, bytes))
+        return report(copyPath, "the copy could not be written");
+    const auto found = scanFile(copyPath);
+    QFile::remove(copyPath);
+    const auto expected =
+        FilePosition::fromOffset(static_cast<std::int64_t>(offset + PlantedBlockOffset));
+    if (!found || found->position != expected)
+        return report(copyPath, "the attribute scan missed the block planted near the end");
     return true;
 }
 

@@ -14,4 +14,9 @@ namespace vorbel::bench {
 [[nodiscard]] bool searchFindsOnlyPlanted(const QString& path, const QString& copyPath,
                                           std::span<Byte> bytes);
 
+// The same for the attribute scan: nothing in the file, and an attribute block planted near the
+// end of the copy, behind a marker of its own.
+[[nodiscard]] bool attributeScanFindsOnlyPlanted(const QString& path, const QString& copyPath,
+                                                 std::span<Byte> bytes);
+
 } // namespace vorbel::bench

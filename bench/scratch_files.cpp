@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QStorageInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vorbel::bench {
 
 bool ScratchDir::holds(std::int64_t bytes) const {
@@ -17,11 +20,18 @@ bool writeFile(const QString& path, ByteRun bytes) {
 }
 
 bool readWholeFile(const QString& path, std::span<Byte> buffer) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const auto size = static_cast<qint64>(buffer.size());
-    return file.read(reinterpret_cast<char*>(buffer.data()), size) == size;
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const auto got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return filled == buffer.size();
 }
 
 } // namespace vorbel::bench

@@ -25,8 +25,8 @@ private:
 // Creates or replaces the file with exactly these bytes.
 [[nodiscard]] bool writeFile(const QString& path, ByteRun bytes);
 
-// The cheapest whole-file read: open, one read into `buffer`, close. Returns whether the read
-// filled the buffer.
+// The cheapest whole-file read, with the system's own calls: open, read into `buffer` until it
+// is full, close. Returns whether the read filled the buffer.
 [[nodiscard]] bool readWholeFile(const QString& path, std::span<Byte> buffer);
 
 } // namespace vorbel::bench

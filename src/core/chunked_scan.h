@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <optional>
+#include <vector>
 
-// Where the loader can choose between versions of a function, a scan is built for processors with
-// AVX2 as well as for every x86-64 one, and the machine runs the faster it supports.
+// A scan's loops are inlined whole into it, so the compiler tests a block of candidates with
+// vector instructions. Where the loader can choose between versions of a function, a scan is
+// built for processors with AVX2 as well as for every x86-64 one, and the machine runs the faster
+// it supports.
 #if defined(__x86_64__) && defined(__gnu_linux__)
-#define VORBEL_SCAN_CLONES __attribute__((target_clones("avx2", "default")))
+#define VORBEL_SCAN_CLONES __attribute__((target_clones("avx2", "default"), flatten))
+#elif defined(__GNUC__)
+#define VORBEL_SCAN_CLONES __attribute__((flatten))
 #else
 #define VORBEL_SCAN_CLONES
 #endif
@@ -40,63 +44,76 @@ template <class Source, class Scan>
 Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_t from,
                                                std::int64_t length, ScanReach reach, Scan&& scan,
                                                std::size_t chunkSize = ScanChunk) {
+    // The system copies a read several times slower where the bytes land at another offset
+    // within a cache line than the one they have in the file, so each read goes to a place in
+    // the buffer that lines up with the file, the carried bytes just before it.
+    constexpr std::size_t Line = 64;
     const auto carried = reach.before + reach.after;
-    std::int64_t chunkStart =
+    std::int64_t readFrom =
         std::max<std::int64_t>(0, from - static_cast<std::int64_t>(reach.before));
-    if (chunkStart >= length)
+    if (readFrom >= length)
         return std::optional<std::int64_t>();
     // A file shorter than a chunk needs no more buffer than its bytes; a chunk holds at least one
-    // candidate with its reach beside what it carries over, so every full chunk moves on.
+    // candidate beside what it carries over, so every chunk moves on.
     const auto capacity =
-        std::max(std::min(chunkSize, static_cast<std::size_t>(length - chunkStart)), carried + 1);
-    const auto buffer = std::make_unique_for_overwrite<Byte[]>(capacity);
+        std::max(std::min(chunkSize, static_cast<std::size_t>(length - readFrom)), carried + 1);
+    // Kept from one scan to the next: a fresh buffer would cost the system a page fault for each
+    // of its pages, on every scan.
+    thread_local std::vector<Byte> block;
+    block.resize(std::max(block.size(), capacity + carried + 3 * Line));
+    const auto lineStart = (Line - reinterpret_cast<std::uintptr_t>(block.data()) % Line) % Line;
+    Byte* const lines = block.data() + lineStart + (carried + Line - 1) / Line * Line;
     std::size_t kept = 0;
+    const Byte* tail = lines;
     while (true) {
+        Byte* const at = lines + static_cast<std::size_t>(readFrom) % Line;
+        Byte* const chunk = at - kept;
+        std::memmove(chunk, tail, kept);
         const auto wanted =
-            std::min<std::int64_t>(static_cast<std::int64_t>(capacity - kept),
-                                   length - chunkStart - static_cast<std::int64_t>(kept));
-        const auto got =
-            source.readInto(FilePosition::fromOffset(chunkStart + static_cast<std::int64_t>(kept)),
-                            std::span(buffer.get() + kept, static_cast<std::size_t>(wanted)));
+            std::min<std::int64_t>(static_cast<std::int64_t>(capacity - kept), length - readFrom);
+        const auto got = source.readInto(FilePosition::fromOffset(readFrom),
+                                         std::span(at, static_cast<std::size_t>(wanted)));
         if (!got)
             return got.error();
         const auto filled = kept + static_cast<std::size_t>(got.value());
         if (filled > carried) {
-            const auto match =
-                scan(ByteRun(buffer.get(), filled), reach.before, filled - reach.after);
-            if (match)
-                return std::optional(chunkStart + static_cast<std::int64_t>(*match));
+            if (const auto match = scan(ByteRun(chunk, filled), reach.before, filled - reach.after))
+                return std::optional(readFrom - static_cast<std::int64_t>(kept) +
+                                     static_cast<std::int64_t>(*match));
         }
+        readFrom += got.value();
         // A file that shrank while it was read ends where its bytes ended.
-        if (got.value() < wanted || chunkStart + static_cast<std::int64_t>(filled) >= length)
+        if (got.value() < wanted || readFrom >= length)
             return std::optional<std::int64_t>();
-        std::memmove(buffer.get(), buffer.get() + filled - carried, carried);
-        chunkStart += static_cast<std::int64_t>(filled - carried);
         kept = carried;
+        tail = chunk + filled - carried;
     }
 }
 
-// Whether `miss(bytes + i)` is zero at any index i in [first, last). `miss` computes a byte
-// without a branch, so that a compiler tests many candidates at once.
-template <class Miss>
-[[nodiscard]] bool anyZero(const Byte* bytes, std::size_t first, std::size_t last, Miss miss) {
+// Whether `miss(at + i)` is zero for any i below `count`. `miss` computes a byte without a
+// branch, so that a compiler tests many candidates at once, the more so for a count it knows.
+template <class Miss> [[nodiscard]] bool anyZero(const Byte* at, std::size_t count, Miss miss) {
     Byte least = 0xFF;
-    for (std::size_t i = first; i < last; ++i)
-        least = std::min(least, miss(bytes + i));
+    for (std::size_t i = 0; i < count; ++i)
+        least = std::min(least, miss(at + i));
     return least == 0;
 }
 
-// The first index i in [first, last) at which `miss(bytes + i)` is zero. Only a block that holds
-// one is gone through again a candidate at a time.
-template <class Miss>
+// The first index i in [first, last) at which `miss(bytes + i)` is zero, looked for a block at a
+// time; `sieve` must be zero wherever `miss` is, and may be cheaper to compute, so that most
+// blocks are passed over on its word. Only a block where both are zero somewhere is gone through
+// again a candidate at a time.
+template <class Sieve, class Miss>
 [[nodiscard]] std::optional<std::size_t> firstZero(const Byte* bytes, std::size_t first,
-                                                   std::size_t last, Miss miss) {
-    constexpr std::size_t Block = 64;
+                                                   std::size_t last, Sieve sieve, Miss miss) {
+    constexpr std::size_t Block = 256;
     for (std::size_t i = first; i < last; i += Block) {
-        const auto end = std::min(i + Block, last);
-        if (!anyZero(bytes, i, end, miss))
+        const auto count = std::min(Block, last - i);
+        const bool whole = count == Block;
+        if (whole ? !anyZero(bytes + i, Block, sieve) || !anyZero(bytes + i, Block, miss)
+                  : !anyZero(bytes + i, count, miss))
             continue;
-        for (std::size_t j = i; j < end; ++j)
+        for (std::size_t j = i; j < i + count; ++j)
             if (miss(bytes + j) == 0)
                 return j;
     }

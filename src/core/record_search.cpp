@@ -20,27 +20,13 @@ Byte candidateMiss(const Byte* at, Byte key) {
     return static_cast<Byte>((at[0] ^ key) | static_cast<Byte>(~at[4]));
 }
 
-constexpr std::size_t Block = 256;
-
 } // namespace
 
 VORBEL_SCAN_CLONES std::optional<std::size_t> findRecordKey(ByteRun bytes, std::size_t first,
                                                             std::size_t last, Byte key) {
-    const Byte* data = bytes.data();
-    const auto candidate = [key](const Byte* at) {
-        return candidateMiss(at, key);
-    };
-    const auto record = [key](const Byte* at) {
-        return recordMiss(at, key);
-    };
-    for (std::size_t i = first; i < last; i += Block) {
-        const auto end = std::min(i + Block, last);
-        if (!anyZero(data, i, end, candidate))
-            continue;
-        if (const auto match = firstZero(data, i, end, record))
-            return match;
-    }
-    return std::nullopt;
+    return firstZero(
+        bytes.data(), first, last, [key](const Byte* at) { return candidateMiss(at, key); },
+        [key](const Byte* at) { return recordMiss(at, key); });
 }
 
 Result<std::int64_t> SearchFile(const QString& path, QByteArrayView SearchString,
