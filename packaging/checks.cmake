@@ -54,9 +54,13 @@ set_tests_properties(vorbel_install_tree_valid PROPERTIES FIXTURES_REQUIRED vorb
 
 # The Debian package, built as a user builds it, holds the program, its desktop files and its
 # documents, depends on the Qt libraries and the fonts the captions are set in, carries a
-# hardened binary, and passes lintian without an error or a warning.
-find_program(LINTIAN lintian REQUIRED)
-add_test(NAME vorbel_debian_package
-    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D OUT=${CMAKE_CURRENT_BINARY_DIR}/deb
-            -D APP_ID=${VORBEL_APP_ID} -D LINTIAN=${LINTIAN} -D READELF=${CMAKE_READELF}
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_debian_package.cmake)
+# hardened binary, and passes lintian without an error or a warning. A sanitizer build, which
+# is never packaged and not hardened, leaves it out.
+if(NOT VORBEL_SANITIZE)
+    find_program(LINTIAN lintian REQUIRED)
+    add_test(NAME vorbel_debian_package
+        COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR}
+                -D OUT=${CMAKE_CURRENT_BINARY_DIR}/deb -D APP_ID=${VORBEL_APP_ID}
+                -D LINTIAN=${LINTIAN} -D READELF=${CMAKE_READELF}
+                -P ${CMAKE_CURRENT_SOURCE_DIR}/check_debian_package.cmake)
+endif()
