@@ -9,12 +9,14 @@ Vorbel changes the character and the inventory in one save slot's save.dat
 of the game Ashvane: it swaps items for better ones, sets the number of bottle
 caps and StimPaks, renames the character and changes its seven attributes.
 Every command writes to the save file at once, with no undo and no backup.]])
-set(CPACK_PACKAGE_CONTACT "Vorbel developers")
+set(CPACK_PACKAGE_CONTACT "Vorbel developers <developers@vorbel.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A tool for a game rather than a game, it lives in /usr/bin: the section games is for programs
+# in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORBEL_WEBSITE_URL})
 # dpkg-shlibdeps adds to these the libraries the binary links; the Qt platform plugin for X11
 # comes with libqt6gui6. The fonts are the ones the captions were laid out in.
