@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
+
+class QFileSystemModel;
 
 namespace vorbel {
 
 // The file list: the entries of one directory named "save.dat", in any letter case, since the
-// game writes the name in capitals; each shown as it is on disk.
-class FileList : public QListWidget {
+// game writes the name in capitals; each shown as it is on disk now.
+class FileList : public QListView {
     Q_OBJECT
 
 public:
@@ -27,6 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QFileSystemModel* m_files;
     QString m_directory;
     // Whether the mouse button is going down, and whether that press selected a file, so the
     // click that ends it does not announce the same file twice.
