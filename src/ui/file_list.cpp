@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 #include <utility>
 
@@ -13,14 +14,43 @@ const QString Pattern = QStringLiteral("save.dat");
 
 } // namespace
 
+// The entries of the model that the list shows: the model must hold directories to find its way
+// through them, so those inside the directory shown are left out here.
+class FilesOnly : public QSortFilterProxyModel {
+public:
+    FilesOnly(QFileSystemModel* files, QObject* parent)
+        : QSortFilterProxyModel(parent)
+        , m_files(files) {
+        setSourceModel(files);
+    }
+
+    // `directory` as the model names it.
+    void show(const QString& directory) {
+        m_directory = directory;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return m_files->filePath(parent) != m_directory ||
+               !m_files->isDir(m_files->index(row, 0, parent));
+    }
+
+private:
+    QFileSystemModel* m_files;
+    QString m_directory;
+};
+
 FileList::FileList(QWidget* parent)
     : QListView(parent)
-    , m_files(new QFileSystemModel(this)) {
-    m_files->setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    // Name filters ignore the letter case unless told otherwise.
+    , m_files(new QFileSystemModel(this))
+    , m_shown(new FilesOnly(m_files, this)) {
+    m_files->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden |
+                       QDir::System);
+    // Name filters leave directories alone, and ignore the letter case unless told otherwise.
     m_files->setNameFilters({Pattern});
     m_files->setNameFilterDisables(false);
-    setModel(m_files);
+    setModel(m_shown);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // The selection changes when the user picks a file from the keyboard or presses the mouse
     // button on another file; a click on the file already selected changes nothing, so the click
@@ -48,12 +78,15 @@ void FileList::setDirectory(const QString& directory) {
     m_directory = directory;
     selectionModel()->clear();
     // The model watches the directory, so the list follows what changes in it on disk.
-    setRootIndex(m_files->setRootPath(QDir::fromNativeSeparators(directory)));
+    const auto shown = m_files->setRootPath(QDir::fromNativeSeparators(directory));
+    m_shown->show(m_files->filePath(shown));
+    setRootIndex(m_shown->mapFromSource(shown));
 }
 
 QString FileList::selectedFileName() const {
     const auto selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QString() : m_files->fileName(selected.first());
+    return selected.isEmpty() ? QString()
+                              : selected.first().data(QFileSystemModel::FileNameRole).toString();
 }
 
 } // namespace vorbel

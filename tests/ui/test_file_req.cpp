@@ -169,6 +169,7 @@ private slots:
     void driveOfIsTheClosestEntry();
     void listsSaveDatInAnyCaseAndHiddenDirectories();
     void listsFollowTheDisk();
+    void fileListShowsNoDirectoryPassedThrough();
     void removedDirectoryGivesWayToTheOneAbove();
     void loadComposesThePath();
     void fileNameFollowsEveryClickAndKey();
@@ -444,6 +445,18 @@ void TestFileReq::listsFollowTheDisk() {
                  (QStringList{QStringLiteral("backup"), QStringLiteral("old")}));
 }
 
+// The directories on the way to one opened before are not files of the one above.
+void TestFileReq::fileListShowsNoDirectoryPassedThrough() {
+    writeSave(home() + QStringLiteral("/Games/save.dat"));
+    writeSave(home() + QStringLiteral("/Games/slot01/save.dat"));
+    Requester requester;
+    requester.openDirectory(QStringLiteral("Games/slot01"));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    requester.openEntry(requester.directories()->currentIndex().parent());
+    QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+}
+
 void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
     writeSave(home() + QStringLiteral("/save.dat"));
     writeSave(home() + QStringLiteral("/Games/slot01/save.dat"));
@@ -455,7 +468,7 @@ void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
     QTRY_COMPARE(requester.directory()->text(), native(home()));
     QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
     QCOMPARE(pathOf(requester.files()->rootIndex()), home());
-    QCOMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
     // The file picked in the directory that went is no longer selected.
     requester.load();
     QCOMPARE(requester.loadedPath(), QStringLiteral("save.dat"));
