@@ -168,6 +168,7 @@ private slots:
     void driveOfIsTheClosestEntry_data();
     void driveOfIsTheClosestEntry();
     void listsSaveDatInAnyCaseAndHiddenDirectories();
+    void doubleClickOpensAnEntry();
     void listsFollowTheDisk();
     void fileListShowsNoDirectoryPassedThrough();
     void removedDirectoryGivesWayToTheOneAbove();
@@ -424,6 +425,21 @@ void TestFileReq::listsSaveDatInAnyCaseAndHiddenDirectories() {
     QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
     QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
                  QStringList{QStringLiteral(".hidden")});
+}
+
+void TestFileReq::doubleClickOpensAnEntry() {
+    writeSave(home() + QStringLiteral("/Games/save.dat"));
+    Requester requester;
+    auto* tree = requester.directories();
+    const auto games = entryIn(tree->model(), tree->currentIndex(), QStringLiteral("Games"));
+    // As the system reports a double click: a click, then the second press as the double click.
+    const auto where = tree->visualRect(games).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
+    QCOMPARE(pathOf(tree->currentIndex()), home() + QStringLiteral("/Games"));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
 }
 
 // What is made or removed on disk while the requester is open shows in its lists.
