@@ -4,74 +4,112 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 namespace vorbel {
 
-namespace {
-
-constexpr int PathRole = Qt::UserRole;
-
-QTreeWidgetItem* addEntry(QTreeWidgetItem* parent, const QString& caption, const QString& path,
-                          const QIcon& icon) {
-    auto* item = new QTreeWidgetItem(parent, {caption});
-    item->setData(0, PathRole, path);
-    item->setIcon(0, icon);
-    return item;
-}
-
-// The directories from the root down to `directory`, the root first.
-QStringList chainTo(const QString& directory) {
-    QStringList chain;
-    for (QDir dir(directory);;) {
-        chain.prepend(dir.absolutePath());
-        if (!dir.cdUp())
-            break;
+// The directories of the file system that the list shows: those from the root down to the open
+// directory, and the ones inside it.
+class OpenDirectoryFilter : public QSortFilterProxyModel {
+public:
+    OpenDirectoryFilter(QFileSystemModel* directories, const QIcon& openIcon,
+                        const QIcon& closedIcon, QObject* parent)
+        : QSortFilterProxyModel(parent)
+        , m_directories(directories)
+        , m_openIcon(openIcon)
+        , m_closedIcon(closedIcon) {
+        setSourceModel(directories);
     }
-    return chain;
-}
 
-} // namespace
+    // `directory` absolute and clean, with '/' separators.
+    void open(const QString& directory) {
+        m_open = directory;
+        invalidateFilter();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DecorationRole)
+            return isOnPath(filePath(index)) ? m_openIcon : m_closedIcon;
+        // A root as the user types it, "C:\" rather than the volume's label.
+        if (role == Qt::DisplayRole && !index.parent().isValid())
+            return file_system::shownPath(filePath(index));
+        return QSortFilterProxyModel::data(index, role);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return (parent.isValid() && m_directories->filePath(parent) == m_open) ||
+               isOnPath(m_directories->filePath(m_directories->index(row, 0, parent)));
+    }
+
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override { return column == 0; }
+
+private:
+    QString filePath(const QModelIndex& index) const {
+        return m_directories->filePath(mapToSource(index));
+    }
+
+    // Whether `directory` is the open one or holds it.
+    bool isOnPath(const QString& directory) const {
+        if (directory == m_open)
+            return true;
+        return m_open.startsWith(directory.endsWith(u'/') ? directory : directory + u'/');
+    }
+
+    QFileSystemModel* m_directories;
+    QIcon m_openIcon;
+    QIcon m_closedIcon;
+    QString m_open;
+};
 
 DirectoryList::DirectoryList(QWidget* parent)
-    : QTreeWidget(parent) {
+    : QTreeView(parent)
+    , m_directories(new QFileSystemModel(this)) {
+    // Hidden directories too: a save can sit in one.
+    m_directories->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_shown = new OpenDirectoryFilter(m_directories, style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                      style()->standardIcon(QStyle::SP_DirClosedIcon), this);
+    setModel(m_shown);
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setIndentation(10);
     setUniformRowHeights(true);
-    connect(this, &QTreeWidget::itemActivated, this, &DirectoryList::open);
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        setPath(index.data(QFileSystemModel::FilePathRole).toString());
+    });
+    // An open directory removed on disk gives way to the nearest one above it that is left.
+    connect(
+        m_directories, &QAbstractItemModel::rowsRemoved, this,
+        [this] {
+            auto left = m_path;
+            while (!left.isEmpty() && !QFileInfo(left).isDir() && !QFileInfo(left).isRoot())
+                left = QFileInfo(left).path();
+            if (left != m_path)
+                setPath(left);
+        },
+        Qt::QueuedConnection);
 }
 
 void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}
-
-void DirectoryList::open(QTreeWidgetItem* item) {
-    setPath(item->data(0, PathRole).toString());
-}
 
 bool DirectoryList::setPath(const QString& directory) {
     const QDir dir(directory);
     if (!dir.exists() || !dir.isReadable())
         return false;
     const auto shown = file_system::shownPath(directory);
+    const auto open = QDir::fromNativeSeparators(shown);
 
-    clear();
-    const auto openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    QTreeWidgetItem* current = invisibleRootItem();
-    for (const auto& step : chainTo(dir.absolutePath())) {
-        const QFileInfo info(step);
-        const auto caption = info.isRoot() ? file_system::shownPath(step) : info.fileName();
-        current = addEntry(current, caption, step, openIcon);
-    }
-    const auto closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    // Hidden directories too: a save can sit in one.
-    const auto inside = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                          QDir::Name | QDir::IgnoreCase);
-    for (const auto& entry : inside)
-        addEntry(current, entry.fileName(), entry.absoluteFilePath(), closedIcon);
-    expandAll();
-    setCurrentItem(current);
-    scrollToItem(current, QAbstractItemView::PositionAtTop);
+    // The model watches the open directory, so the list follows what changes in it on disk.
+    const auto source = m_directories->setRootPath(open);
+    m_shown->open(open);
+    collapseAll();
+    for (auto step = source; step.isValid(); step = step.parent())
+        expand(m_shown->mapFromSource(step));
+    const auto current = m_shown->mapFromSource(source);
+    setCurrentIndex(current);
+    scrollTo(current, QAbstractItemView::PositionAtTop);
 
     if (shown == m_path)
         return true;

@@ -1,12 +1,17 @@
 #pragma once
 
-#include <QTreeWidget>
+#include <QTreeView>
+
+class QFileSystemModel;
 
 namespace vorbel {
 
+class OpenDirectoryFilter;
+
 // The directory list: the open directory with the directories above it, indented, and the
-// directories inside it below. Opening an entry (double click or Enter) makes it the path.
-class DirectoryList : public QTreeWidget {
+// directories inside it below, hidden ones included, as they are on disk now. Opening an entry
+// (double click or Enter) makes it the path.
+class DirectoryList : public QTreeView {
     Q_OBJECT
 
 public:
@@ -28,8 +33,8 @@ protected:
                       const QModelIndex& index) const override;
 
 private:
-    void open(QTreeWidgetItem* item);
-
+    QFileSystemModel* m_directories;
+    OpenDirectoryFilter* m_shown;
     QString m_path;
 };
 

@@ -2,13 +2,17 @@
 
 #include "file_system_roots.h"
 
+#include <QDir>
+
 namespace vorbel {
 
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent) {
-    const auto icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    const auto home = file_system::shownPath(QDir::homePath());
+    const auto homeIcon = style()->standardIcon(QStyle::SP_DirHomeIcon);
+    const auto driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
     for (const auto& root : file_system::drives())
-        addItem(icon, root, root);
+        addItem(root == home ? homeIcon : driveIcon, root, root);
     // The combo box reports every pick, that of the drive already shown too.
     connect(this, &QComboBox::activated, this, [this] {
         if (drive() == m_shown)
@@ -23,7 +27,10 @@ QString DriveList::drive() const {
 }
 
 void DriveList::showDriveOf(const QString& path) {
-    setCurrentIndex(findData(file_system::driveOf(path)));
+    QStringList roots;
+    for (int row = 0; row < count(); ++row)
+        roots.append(itemData(row).toString());
+    setCurrentIndex(findData(file_system::driveOf(path, roots)));
     m_shown = drive();
 }
 

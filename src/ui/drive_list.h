@@ -4,18 +4,18 @@
 
 namespace vorbel {
 
-// The drive list: the drives, or on systems without drive letters the mounted volumes, each
-// shown as the path of its root.
+// The drive list: the drives, or on systems without drive letters the home directory, the root
+// and the other volumes a save could be edited on, each shown as the path of its top directory.
 class DriveList : public QComboBox {
     Q_OBJECT
 
 public:
     explicit DriveList(QWidget* parent = nullptr);
 
-    // The root path of the drive shown.
+    // The top directory of the drive shown.
     [[nodiscard]] QString drive() const;
 
-    // Shows the drive that holds `path`, without announcing a change of drive.
+    // Shows the drive that holds `path` most closely, without announcing a change of drive.
     void showDriveOf(const QString& path);
 
 signals:

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
+
+class QFileSystemModel;
 
 namespace vorbel {
 
+class FilesOnly;
+
 // The file list: the entries of one directory named "save.dat", in any letter case, since the
-// game writes the name in capitals; each shown as it is on disk.
-class FileList : public QListWidget {
+// game writes the name in capitals; each shown as it is on disk now.
+class FileList : public QListView {
     Q_OBJECT
 
 public:
@@ -27,6 +31,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QFileSystemModel* m_files;
+    FilesOnly* m_shown;
     QString m_directory;
     // Whether the mouse button is going down, and whether that press selected a file, so the
     // click that ends it does not announce the same file twice.

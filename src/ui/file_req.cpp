@@ -10,7 +10,10 @@
 #include "pictures.h"
 #include "twips.h"
 
+#include <QCompleter>
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -52,6 +55,25 @@ constexpr QLatin1StringView NoFileName{"You must select a file!"};
 const auto Grey = QColor(128, 128, 128);
 const auto Green = QColor(0, 255, 0);
 
+// Offers in `box` the entries of the file system that complete the path typed so far, hidden ones
+// too.
+void completePaths(QLineEdit* box) {
+    auto* completer = new QCompleter(box);
+    auto* entries = new QFileSystemModel(completer);
+    entries->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries->setRootPath(QString());
+    completer->setModel(entries);
+    box->setCompleter(completer);
+    // The directory typed into is read at once, and the offers follow when it is: a path pasted
+    // in one piece gets its offers too, not only one typed directory by directory.
+    QObject::connect(box, &QLineEdit::textEdited, entries, [entries](const QString& text) {
+        if (QDir::isAbsolutePath(text))
+            entries->setRootPath(QFileInfo(text).path());
+    });
+    // The list of completions is a window of its own, so it does not take the box's font.
+    completer->popup()->setFont(box->font());
+}
+
 } // namespace
 
 FileReq::FileReq(QWidget* owner, Dialogs& dialogs)
@@ -75,12 +97,15 @@ FileReq::FileReq(QWidget* owner, Dialogs& dialogs)
     colours.setColor(QPalette::WindowText, Green);
     label->setPalette(colours);
     label->setAutoFillBackground(true);
+    // The buttons cover all but the label's top edge.
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     m_fileName = control<QLineEdit>(this, "Text_FileName");
     m_directory = control<QLineEdit>(this, "Text_Directory");
     m_files = control<FileList>(this, "FileList_Load_File");
     m_directories = control<DirectoryList>(this, "DirList_Load_Directory");
     m_drives = control<DriveList>(this, "DriveList_File_Load");
+    completePaths(m_fileName);
 
     // Enter in a box or a list must not press a button: Load and Cancel have their access keys.
     for (auto* button : findChildren<CaptionButton*>())
@@ -90,9 +115,9 @@ FileReq::FileReq(QWidget* owner, Dialogs& dialogs)
 }
 
 void FileReq::Form_Load() {
-    // A start directory that cannot be read leaves both lists empty; the user can still type a
-    // path or pick a drive.
-    m_directories->setPath(file_system::startDirectory());
+    // A start directory that cannot be read gives way to the root.
+    if (!m_directories->setPath(file_system::startDirectory()))
+        m_directories->setPath(QDir::rootPath());
     m_drives->showDriveOf(m_directories->path());
     m_directory->setText(m_directories->path());
     m_files->setDirectory(m_directories->path());

@@ -30,7 +30,8 @@ ok_next_box() {
 }
 
 xvfb_start
-"$vorbel" &
+# In a home of its own, where the file requester opens, so the run sees nothing of the caller's.
+HOME="$xvfb_workdir" "$vorbel" &
 app_pid=$!
 
 main="$(window_named 'Vorbel v1.09')"

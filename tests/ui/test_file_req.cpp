@@ -2,20 +2,25 @@
 #include "support/scripted_dialogs.h"
 #include "ui/file_list.h"
 #include "ui/file_req.h"
+#include "ui/file_system_roots.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <memory>
+#include <optional>
 
 using vorbel::Dialogs;
 using vorbel::FileReq;
@@ -24,10 +29,57 @@ using vorbel::testing::okBox;
 using vorbel::testing::SaveBytes;
 using vorbel::testing::ScriptedDialogs;
 using vorbel::testing::TempSave;
+namespace file_system = vorbel::file_system;
 
 namespace {
 
 const QByteArray SaveContents = SaveBytes(64).name("Ada");
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString root() {
+    return native(QDir::rootPath());
+}
+
+QString pathOf(const QModelIndex& index) {
+    return index.data(QFileSystemModel::FilePathRole).toString();
+}
+
+// The names of the entries inside `parent`, in the order shown.
+QStringList namesIn(const QAbstractItemModel* model, const QModelIndex& parent) {
+    QStringList names;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        names << model->index(row, 0, parent).data().toString();
+    return names;
+}
+
+QStringList listed(const QListView* list) {
+    return namesIn(list->model(), list->rootIndex());
+}
+
+QStringList openedDirectoryEntries(const QTreeView* tree) {
+    return namesIn(tree->model(), tree->currentIndex());
+}
+
+// The entry named `name` inside `parent`, once the list shows it.
+QModelIndex entryIn(const QAbstractItemModel* model, const QPersistentModelIndex& parent,
+                    const QString& name) {
+    const auto row = [&] {
+        return static_cast<int>(namesIn(model, parent).indexOf(name));
+    };
+    if (!QTest::qWaitFor([&] { return row() >= 0; }))
+        qFatal("no entry %s in the list", qPrintable(name));
+    return model->index(row(), 0, parent);
+}
+
+void writeSave(const QString& path) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(SaveContents), SaveContents.size());
+}
 
 // The requester over a window of its own, shown without blocking the test; it records every path
 // handed over to be loaded.
@@ -52,37 +104,38 @@ struct Requester {
     }
     QLineEdit* fileName() const { return get<QLineEdit>("Text_FileName"); }
     QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
-    QListWidget* files() const { return get<QListWidget>("FileList_Load_File"); }
-    QTreeWidget* directories() const { return get<QTreeWidget>("DirList_Load_Directory"); }
+    QListView* files() const { return get<QListView>("FileList_Load_File"); }
+    QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
     QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
 
-    // Opens `path` from the root, one directory at a time, as a user would from the keyboard.
+    // Opens `path` one directory at a time, as a user would from the keyboard: an absolute path
+    // from the root, any other from the open directory.
     void openDirectory(const QString& path) const {
-        for (const auto& step : QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts)) {
-            const auto found =
-                directories()->findItems(step, Qt::MatchExactly | Qt::MatchRecursive);
-            if (found.isEmpty())
-                qFatal("no directory %s in the list", qPrintable(step));
-            directories()->setCurrentItem(found.last());
-            QTest::keyClick(directories(), Qt::Key_Return);
-        }
+        auto* tree = directories();
+        if (QDir::isAbsolutePath(path))
+            openEntry(tree->model()->index(0, 0));
+        for (const auto& step : QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts))
+            openEntry(entryIn(tree->model(), tree->currentIndex(), step));
+    }
+
+    void openEntry(const QModelIndex& entry) const {
+        directories()->setCurrentIndex(entry);
+        QTest::keyClick(directories(), Qt::Key_Return);
     }
 
     void clickFile(const QString& name) const {
-        const auto found = files()->findItems(name, Qt::MatchExactly);
-        if (found.isEmpty())
-            qFatal("no file %s in the list", qPrintable(name));
+        const auto file = entryIn(files()->model(), files()->rootIndex(), name);
         QTest::mouseClick(files()->viewport(), Qt::LeftButton, {},
-                          files()->visualItemRect(found.first()).center());
+                          files()->visualRect(file).center());
     }
 
-    // Picks the drive with the root `root` from the open list, as a user would, the drive
-    // already shown included.
-    void pickDrive(const QString& root) const {
+    // Picks the drive with the top directory `top` from the open list, as a user would, the
+    // drive already shown included.
+    void pickDrive(const QString& top) const {
         auto* list = drives();
-        const auto index = list->findData(root);
+        const auto index = list->findData(top);
         if (index < 0)
-            qFatal("no drive %s in the list", qPrintable(root));
+            qFatal("no drive %s in the list", qPrintable(top));
         list->showPopup();
         list->view()->setCurrentIndex(list->model()->index(index, 0));
         QTest::keyClick(list->view(), Qt::Key_Return);
@@ -93,40 +146,37 @@ struct Requester {
     QString loadedPath() const { return chosen.isEmpty() ? QString() : chosen.last(); }
 };
 
-QStringList listed(const QListWidget* list) {
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    return names;
-}
-
-QStringList openedDirectoryEntries(const QTreeWidget* tree) {
-    QStringList names;
-    const auto* current = tree->currentItem();
-    for (int child = 0; child < current->childCount(); ++child)
-        names << current->child(child)->text(0);
-    return names;
-}
-
-QString root() {
-    return QDir::toNativeSeparators(QDir::rootPath());
-}
-
 } // namespace
 
 class TestFileReq : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test has a home directory of its own, empty at the start.
+    void init();
+    void cleanup();
+
     void windowAsDesigned();
     void controlsAsDesigned_data();
     void controlsAsDesigned();
-    void startsAtTheRoot();
+    void formLableShowsItsTextAboveTheButtons();
+    void startsAtHome();
+    void startsAtTheRootWithoutAHome();
+    void editableVolumes_data();
+    void editableVolumes();
+    void driveListOrder();
+    void driveOfIsTheClosestEntry_data();
+    void driveOfIsTheClosestEntry();
     void listsSaveDatInAnyCaseAndHiddenDirectories();
+    void doubleClickOpensAnEntry();
+    void listsFollowTheDisk();
+    void fileListShowsNoDirectoryPassedThrough();
+    void removedDirectoryGivesWayToTheOneAbove();
     void loadComposesThePath();
     void fileNameFollowsEveryClickAndKey();
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
+    void fileNameCompletesTypedPaths();
     void emptyFileNameKeepsTheRequesterOpen();
     void requesterClosesOnlyAfterTheLoad();
     void unreadableDriveSaysDriveError();
@@ -134,7 +184,24 @@ private slots:
     void onlyAnotherDriveChangesTheDirectory();
     void directoryTreeDrawsNoFoldingArrows();
     void cancelHandsNothingOver();
+
+private:
+    QString home() const { return m_home->path(); }
+
+    QByteArray m_ownHome = qgetenv("HOME");
+    std::optional<QTemporaryDir> m_home;
 };
+
+void TestFileReq::init() {
+    m_home.emplace();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+}
+
+void TestFileReq::cleanup() {
+    qputenv("HOME", m_ownHome);
+    m_home.reset();
+}
 
 void TestFileReq::windowAsDesigned() {
     Requester requester;
@@ -202,13 +269,149 @@ void TestFileReq::controlsAsDesigned() {
         QCOMPARE(label->text(), caption);
 }
 
-void TestFileReq::startsAtTheRoot() {
+// The buttons cover the label but for a strip along its top; its text is painted there, across
+// the middle.
+void TestFileReq::formLableShowsItsTextAboveTheButtons() {
+    Requester requester;
+    auto* label = requester.get<QLabel>("Form_Lable");
+    const auto uncovered = requester.get<QPushButton>("Btn_Load")->y() - label->y();
+    const auto picture = label->grab().toImage();
+    QRect text;
+    int inStrip = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.green() - pixel.red() < 64)
+                continue;
+            text |= QRect(x, y, 1, 1);
+            inStrip += y < uncovered ? 1 : 0;
+        }
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(inStrip > 20, qPrintable(QString::number(inStrip)));
+    QVERIFY2(qAbs(text.center().x() - picture.width() / 2) <= 2,
+             qPrintable(QStringLiteral("text from %1 to %2").arg(text.left()).arg(text.right())));
+}
+
+void TestFileReq::startsAtHome() {
+    QVERIFY(QDir(home()).mkpath(QStringLiteral(".wine/drive_c")));
+    QVERIFY(QDir(home()).mkdir(QStringLiteral("Games")));
+    Requester requester;
+    QCOMPARE(requester.directory()->text(), native(home()));
+    QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
+    QCOMPARE(requester.drives()->currentText(), native(home()));
+    QVERIFY(requester.fileName()->text().isEmpty());
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()).size(), 2);
+    auto entries = openedDirectoryEntries(requester.directories());
+    entries.sort();
+    QCOMPARE(entries, (QStringList{QStringLiteral(".wine"), QStringLiteral("Games")}));
+}
+
+void TestFileReq::startsAtTheRootWithoutAHome() {
+    const auto gone = home();
+    m_home.reset();
     Requester requester;
     QCOMPARE(requester.directory()->text(), root());
-    QCOMPARE(requester.directories()->currentItem()->text(0), root());
     QCOMPARE(requester.drives()->currentText(), root());
-    QVERIFY(requester.fileName()->text().isEmpty());
-    QVERIFY(openedDirectoryEntries(requester.directories()).size() > 0);
+    QVERIFY(requester.drives()->findData(native(gone)) < 0);
+}
+
+void TestFileReq::editableVolumes_data() {
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("editable");
+    const struct {
+        const char* what;
+        const char* top;
+        const char* type;
+        bool writable, ready, editable;
+    } rows[] = {
+        {"a disk", "/mnt/games", "ext4", true, true, true},
+        {"a stick under /run/media", "/run/media/ada/STICK", "vfat", true, true, true},
+        {"a stick on macOS", "/Volumes/STICK", "msdos", true, true, true},
+        {"a network share", "/srv/share", "nfs4", true, true, true},
+        {"a folder over ssh", "/home/ada/remote", "fuse.sshfs", true, true, true},
+        {"a disk whose name begins like /dev", "/devices", "ext4", true, true, true},
+        {"a disk read only", "/media/cdrom", "iso9660", false, true, false},
+        {"a disk not ready", "/mnt/card", "exfat", true, false, false},
+        {"proc", "/proc", "proc", true, true, false},
+        {"sysfs", "/sys", "sysfs", true, true, false},
+        {"devtmpfs", "/dev", "devtmpfs", true, true, false},
+        {"devpts", "/dev/pts", "devpts", true, true, false},
+        {"cgroup2", "/sys/fs/cgroup", "cgroup2", true, true, false},
+        {"cgroup elsewhere", "/cgroup", "cgroup", true, true, false},
+        {"squashfs elsewhere", "/opt/image", "squashfs", true, true, false},
+        {"autofs", "/net", "autofs", true, true, false},
+        {"tmpfs", "/tmp", "tmpfs", true, true, false},
+        {"a disk under /dev", "/dev/disk", "ext4", true, true, false},
+        {"a disk under /run", "/run/user/1000/doc", "fuse.portal", true, true, false},
+        {"a disk under /proc", "/proc/fs/nfsd", "nfsd", true, true, false},
+        {"a disk under /sys", "/sys/kernel/debug", "ext4", true, true, false},
+        {"the boot partition", "/boot/efi", "vfat", true, true, false},
+        {"a snap", "/snap/core22/1380", "ext4", true, true, false},
+        {"a part of macOS's system volume", "/System/Volumes/Data", "apfs", true, true, false},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.what) << QString::fromLatin1(row.top) << QByteArray(row.type)
+                                << row.writable << row.ready << row.editable;
+}
+
+void TestFileReq::editableVolumes() {
+    QFETCH(QString, top);
+    QFETCH(QByteArray, type);
+    QFETCH(bool, writable);
+    QFETCH(bool, ready);
+    QFETCH(bool, editable);
+    QCOMPARE(file_system::isEditableVolume({top, type, writable, ready}), editable);
+}
+
+void TestFileReq::driveListOrder() {
+    const QList<file_system::Volume> volumes{
+        {QStringLiteral("/mnt/b"), "ext4", true, true},
+        {QStringLiteral("/"), "ext4", true, true},
+        {QStringLiteral("/proc"), "proc", true, true},
+        {QStringLiteral("/mnt/A"), "vfat", true, true},
+        {QStringLiteral("/home/ada"), "btrfs", true, true},
+        {QStringLiteral("/mnt/b"), "ext4", true, true},
+    };
+    const auto ada = QStringLiteral("/home/ada");
+    const auto top = QStringLiteral("/");
+    QCOMPARE(file_system::drivesFrom({ada, top}, volumes),
+             (QStringList{ada, top, QStringLiteral("/mnt/A"), QStringLiteral("/mnt/b")}));
+    QCOMPARE(file_system::drivesFrom({top, top}, {}), QStringList{top});
+
+    Requester requester;
+    auto* list = requester.drives();
+    QVERIFY(list->count() >= 2);
+    QCOMPARE(list->itemData(0).toString(), native(home()));
+    QCOMPARE(list->itemData(1).toString(), root());
+}
+
+void TestFileReq::driveOfIsTheClosestEntry_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("drive");
+    const struct {
+        const char* what;
+        const char* path;
+        const char* drive;
+    } rows[] = {
+        {"inside the home directory", "/home/ada/Games/slot01", "/home/ada"},
+        {"the home directory", "/home/ada", "/home/ada"},
+        {"beside the home directory, its name longer", "/home/adam", "/"},
+        {"on a volume", "/mnt/stick/saves", "/mnt/stick"},
+        {"the root", "/", "/"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.what) << QString::fromLatin1(row.path) << QString::fromLatin1(row.drive);
+}
+
+void TestFileReq::driveOfIsTheClosestEntry() {
+    QFETCH(QString, path);
+    QFETCH(QString, drive);
+    const QStringList drives{QStringLiteral("/home/ada"), QStringLiteral("/"),
+                             QStringLiteral("/mnt/stick")};
+    QCOMPARE(file_system::driveOf(path, drives), drive);
 }
 
 void TestFileReq::listsSaveDatInAnyCaseAndHiddenDirectories() {
@@ -218,10 +421,73 @@ void TestFileReq::listsSaveDatInAnyCaseAndHiddenDirectories() {
     QVERIFY(other.open(QIODevice::WriteOnly));
     Requester requester;
     requester.openDirectory(save.dir());
-    QCOMPARE(requester.directory()->text(), QDir::toNativeSeparators(save.dir()));
-    QCOMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
-    QCOMPARE(openedDirectoryEntries(requester.directories()),
-             QStringList{QStringLiteral(".hidden")});
+    QCOMPARE(requester.directory()->text(), native(save.dir()));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                 QStringList{QStringLiteral(".hidden")});
+}
+
+void TestFileReq::doubleClickOpensAnEntry() {
+    writeSave(home() + QStringLiteral("/Games/save.dat"));
+    Requester requester;
+    auto* tree = requester.directories();
+    const auto games = entryIn(tree->model(), tree->currentIndex(), QStringLiteral("Games"));
+    // As the system reports a double click: a click, then the second press as the double click.
+    const auto where = tree->visualRect(games).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
+    QCOMPARE(pathOf(tree->currentIndex()), home() + QStringLiteral("/Games"));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+}
+
+// What is made or removed on disk while the requester is open shows in its lists.
+void TestFileReq::listsFollowTheDisk() {
+    const auto slot = home() + QStringLiteral("/slot01");
+    writeSave(slot + QStringLiteral("/SAVE.DAT"));
+    QVERIFY(QDir(slot).mkdir(QStringLiteral("old")));
+    Requester requester;
+    requester.openDirectory(QStringLiteral("slot01"));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                 QStringList{QStringLiteral("old")});
+
+    writeSave(slot + QStringLiteral("/save.dat"));
+    QVERIFY(QFile::remove(slot + QStringLiteral("/SAVE.DAT")));
+    QVERIFY(QDir(slot).mkdir(QStringLiteral("backup")));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                 (QStringList{QStringLiteral("backup"), QStringLiteral("old")}));
+}
+
+// The directories on the way to one opened before are not files of the one above.
+void TestFileReq::fileListShowsNoDirectoryPassedThrough() {
+    writeSave(home() + QStringLiteral("/Games/save.dat"));
+    writeSave(home() + QStringLiteral("/Games/slot01/save.dat"));
+    Requester requester;
+    requester.openDirectory(QStringLiteral("Games/slot01"));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    requester.openEntry(requester.directories()->currentIndex().parent());
+    QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+}
+
+void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
+    writeSave(home() + QStringLiteral("/save.dat"));
+    writeSave(home() + QStringLiteral("/Games/slot01/save.dat"));
+    Requester requester;
+    requester.openDirectory(QStringLiteral("Games/slot01"));
+    requester.clickFile(QStringLiteral("save.dat"));
+
+    QVERIFY(QDir(home() + QStringLiteral("/Games")).removeRecursively());
+    QTRY_COMPARE(requester.directory()->text(), native(home()));
+    QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
+    QCOMPARE(pathOf(requester.files()->rootIndex()), home());
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
+    // The file picked in the directory that went is no longer selected.
+    requester.load();
+    QCOMPARE(requester.loadedPath(), QStringLiteral("save.dat"));
 }
 
 void TestFileReq::loadComposesThePath() {
@@ -244,8 +510,8 @@ void TestFileReq::fileNameFollowsEveryClickAndKey() {
     capitals.close();
     Requester requester;
     requester.openDirectory(save.dir());
+    QTRY_COMPARE(listed(requester.files()).size(), 2);
     const auto names = listed(requester.files());
-    QCOMPARE(names.size(), 2);
     QSignalSpy announced(requester.get<vorbel::FileList>("FileList_Load_File"),
                          &vorbel::FileList::fileClicked);
 
@@ -297,6 +563,28 @@ void TestFileReq::typedPathIsHandedOverUnchanged() {
     QCOMPARE(requester.chosen, QStringList{save.path()});
 }
 
+// The box offers what completes the path typed so far, and takes an offer only when the user
+// picks it.
+void TestFileReq::fileNameCompletesTypedPaths() {
+    const TempSave save(SaveContents);
+    QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
+    Requester requester;
+    auto* box = requester.fileName();
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    box->setFocus();
+    const auto typed = native(save.dir() + QStringLiteral("/sl"));
+    QTest::keyClicks(box, typed);
+    auto* offers = box->completer()->popup();
+    QTRY_VERIFY(offers->isVisible());
+    QCOMPARE(namesIn(offers->model(), {}), QStringList{QStringLiteral("slot02")});
+    QCOMPARE(box->text(), typed);
+
+    QTest::keyClick(offers, Qt::Key_Down);
+    QTest::keyClick(offers, Qt::Key_Return);
+    QCOMPARE(box->text(), native(save.dir() + QStringLiteral("/slot02")));
+    QVERIFY(!offers->isVisible());
+}
+
 void TestFileReq::emptyFileNameKeepsTheRequesterOpen() {
     Requester requester;
     QSignalSpy closed(&requester.window, &QDialog::finished);
@@ -328,13 +616,16 @@ void TestFileReq::requesterClosesOnlyAfterTheLoad() {
 }
 
 void TestFileReq::unreadableDriveSaysDriveError() {
+    writeSave(home() + QStringLiteral("/save.dat"));
+    QVERIFY(QDir(home()).mkdir(QStringLiteral("Games")));
     auto gone = std::make_unique<QTemporaryDir>();
-    const auto vanished = gone->path();
+    const auto vanished = native(gone->path());
     gone.reset();
     Requester requester;
-    const auto filesBefore = listed(requester.files());
-    const auto directoriesBefore = openedDirectoryEntries(requester.directories());
-    // A drive that went away after the list was made.
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                 QStringList{QStringLiteral("Games")});
+    // A volume that went away after the list was made.
     requester.drives()->addItem(vanished, vanished);
     requester.drives()->setFocus();
     QTest::keyClick(requester.drives(), Qt::Key_End);
@@ -343,10 +634,11 @@ void TestFileReq::unreadableDriveSaysDriveError() {
                          Dialogs::Buttons::Ok,    Dialogs::Icon::Warning,
                          QStringLiteral("Error"), {}};
     QCOMPARE(requester.dialogs.boxes(), std::vector<Box>{driveError});
-    QCOMPARE(requester.drives()->currentText(), root());
-    QCOMPARE(requester.directory()->text(), root());
-    QCOMPARE(listed(requester.files()), filesBefore);
-    QCOMPARE(openedDirectoryEntries(requester.directories()), directoriesBefore);
+    QCOMPARE(requester.drives()->currentText(), native(home()));
+    QCOMPARE(requester.directory()->text(), native(home()));
+    QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
+    QCOMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    QCOMPARE(openedDirectoryEntries(requester.directories()), QStringList{QStringLiteral("Games")});
 }
 
 void TestFileReq::onlyAnotherDriveChangesTheDirectory_data() {
@@ -357,27 +649,27 @@ void TestFileReq::onlyAnotherDriveChangesTheDirectory_data() {
 
 void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
     QFETCH(bool, ownDrive);
-    const TempSave save(SaveContents);
+    const auto slot = home() + QStringLiteral("/Games/slot01");
+    writeSave(slot + QStringLiteral("/save.dat"));
     const QTemporaryDir otherDrive;
-    const auto otherRoot = QDir::toNativeSeparators(otherDrive.path());
+    const auto otherTop = native(otherDrive.path());
     Requester requester;
-    requester.openDirectory(save.dir());
-    // A drive whose root is an empty directory of its own.
-    requester.drives()->addItem(otherRoot, otherRoot);
-    const auto ownRoot =
-        QDir::toNativeSeparators(QDir::cleanPath(QStorageInfo(save.dir()).rootPath()));
-    QCOMPARE(requester.drives()->currentText(), ownRoot);
+    requester.openDirectory(QStringLiteral("Games/slot01"));
+    // A drive whose top directory is an empty directory of its own.
+    requester.drives()->addItem(otherTop, otherTop);
+    const auto ownTop = native(home());
+    QCOMPARE(requester.drives()->currentText(), ownTop);
 
-    requester.pickDrive(ownDrive ? ownRoot : otherRoot);
+    requester.pickDrive(ownDrive ? ownTop : otherTop);
 
     QVERIFY(requester.dialogs.boxes().empty());
-    const auto expected = ownDrive ? QDir::toNativeSeparators(save.dir()) : otherRoot;
+    const auto expected = ownDrive ? native(slot) : otherTop;
     QCOMPARE(requester.directory()->text(), expected);
-    QCOMPARE(requester.directories()->currentItem()->data(0, Qt::UserRole).toString(),
-             QDir(expected).absolutePath());
-    QCOMPARE(listed(requester.files()),
-             ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
-    QCOMPARE(requester.drives()->currentText(), ownDrive ? ownRoot : otherRoot);
+    QCOMPARE(pathOf(requester.directories()->currentIndex()), QDir::fromNativeSeparators(expected));
+    QTRY_COMPARE(pathOf(requester.files()->rootIndex()), QDir::fromNativeSeparators(expected));
+    QTRY_COMPARE(listed(requester.files()),
+                 ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
+    QCOMPARE(requester.drives()->currentText(), ownDrive ? ownTop : otherTop);
 }
 
 void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
@@ -387,19 +679,20 @@ void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
     requester.openDirectory(save.dir() + QStringLiteral("/DATA/SLOT01"));
     QVERIFY(QTest::qWaitForWindowExposed(&requester.window));
     auto* tree = requester.directories();
+    QTRY_COMPARE(openedDirectoryEntries(tree), QStringList{QStringLiteral("inner")});
     const auto picture = tree->viewport()->grab().toImage();
     const auto background = tree->viewport()->palette().color(QPalette::Base).rgb();
 
     // The indentation before every entry but the open one, whose row is highlighted, is empty:
     // the directories above the open one hold entries, so a tree would draw arrows there.
     int checked = 0;
-    for (auto* item = tree->currentItem()->parent(); item; item = item->parent()) {
-        const auto entry = tree->visualItemRect(item);
-        for (int y = entry.top(); y <= entry.bottom(); ++y)
-            for (int x = 0; x < entry.left(); ++x, ++checked)
+    for (auto entry = tree->currentIndex().parent(); entry.isValid(); entry = entry.parent()) {
+        const auto rect = tree->visualRect(entry);
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = 0; x < rect.left(); ++x, ++checked)
                 QVERIFY2(
                     picture.pixel(x, y) == background,
-                    qPrintable(QStringLiteral("%1 at %2, %3").arg(item->text(0)).arg(x).arg(y)));
+                    qPrintable(QStringLiteral("%1 at %2, %3").arg(pathOf(entry)).arg(x).arg(y)));
     }
     QVERIFY(checked > 0);
 }

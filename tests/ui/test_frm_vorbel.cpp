@@ -13,9 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstdlib>
 
@@ -382,9 +383,14 @@ void TestFrmVorbel::openFileShowsTheRequesterModally() {
 }
 
 // The first opening loads a typed path into the window and the second is cancelled; each starts
-// at the root with an empty name box, whatever the one before did.
+// at the home directory with an empty name box, whatever the one before did.
 void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
     const TempSave save(capsSave());
+    // A home of its own, with a directory to wander into.
+    const QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("slot01")));
+    const auto ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
     window.show();
@@ -397,8 +403,11 @@ void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
         auto* where = requester->findChild<QLineEdit*>(QStringLiteral("Text_Directory"));
         seen << where->text() + u'|' + box->text();
         QTest::keyClicks(box, save.path());
-        auto* list = requester->findChild<QTreeWidget*>(QStringLiteral("DirList_Load_Directory"));
-        list->setCurrentItem(list->currentItem()->child(0));
+        auto* list = requester->findChild<QTreeView*>(QStringLiteral("DirList_Load_Directory"));
+        const QPersistentModelIndex opened = list->currentIndex();
+        if (!QTest::qWaitFor([&] { return list->model()->rowCount(opened) > 0; }))
+            qFatal("no directory to wander into");
+        list->setCurrentIndex(list->model()->index(0, 0, opened));
         QTest::keyClick(list, Qt::Key_Return);
         QTest::mouseClick(requester->findChild<QPushButton*>(QString::fromLatin1(button)),
                           Qt::LeftButton);
@@ -411,7 +420,8 @@ void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
         QCOMPARE(window.save().FileLoaded, 1);
         QVERIFY(!window.findChild<QDialog*>(QStringLiteral("FileReq")));
     }
-    QCOMPARE(seen, QStringList(2, QDir::toNativeSeparators(QDir::rootPath()) + u'|'));
+    qputenv("HOME", ownHome);
+    QCOMPARE(seen, QStringList(2, QDir::toNativeSeparators(home.path()) + u'|'));
     QVERIFY(dialogs.boxes().empty());
 }
 
