@@ -457,20 +457,23 @@ void TestStatMod::slotCreatesAfreshAfterUnload() {
 void TestStatMod::keysPressButtonsAndCancel_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QKeySequence>("keys");
-    QTest::addColumn<bool>("asked"); // else the window is hidden without a box
+    QTest::addColumn<QString>("asks"); // the title of the input box; empty: hidden, nothing asked
     QTest::newRow("Return on Modify ST")
-        << QStringLiteral("Command1") << QKeySequence(Qt::Key_Return) << true;
+        << QStringLiteral("Command1") << QKeySequence(Qt::Key_Return)
+        << QStringLiteral("Strength Change");
     QTest::newRow("Enter on Modify LK")
-        << QStringLiteral("Command7") << QKeySequence(Qt::KeypadModifier | Qt::Key_Enter) << true;
+        << QStringLiteral("Command7") << QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)
+        << QStringLiteral("LucK Change");
     QTest::newRow("Return on Cancel")
-        << QStringLiteral("Command9") << QKeySequence(Qt::Key_Return) << false;
-    QTest::newRow("Escape") << QStringLiteral("Command1") << QKeySequence(Qt::Key_Escape) << false;
+        << QStringLiteral("Command9") << QKeySequence(Qt::Key_Return) << QString();
+    QTest::newRow("Escape") << QStringLiteral("Command1") << QKeySequence(Qt::Key_Escape)
+                            << QString();
 }
 
 void TestStatMod::keysPressButtonsAndCancel() {
     QFETCH(QString, focus);
     QFETCH(QKeySequence, keys);
-    QFETCH(bool, asked);
+    QFETCH(QString, asks);
     const TempSave file(testing::attributeSave());
     ScriptedDialogs dialogs;
     StatModSlot slot(dialogs);
@@ -484,8 +487,15 @@ void TestStatMod::keysPressButtonsAndCancel() {
 
     QTest::keySequence(static_cast<QWidget*>(nullptr), keys);
 
-    QCOMPARE(dialogs.boxes().size(), asked ? std::size_t{2} : std::size_t{1});
-    QCOMPARE(window.isVisible(), asked);
+    // The busy notice of loaddata, then the input box if one was asked.
+    QStringList titles;
+    for (const auto& box : dialogs.boxes())
+        titles << box.title;
+    QStringList expected{QString()};
+    if (!asks.isEmpty())
+        expected << asks;
+    QCOMPARE(titles, expected);
+    QCOMPARE(window.isVisible(), !asks.isEmpty());
     // "Cancel" keeps the window loaded.
     QCOMPARE(slot.existing(), &window);
     QCOMPARE(file.contents(), testing::attributeSave().data());
