@@ -1,9 +1,30 @@
+#include "ui/application_identity.h"
 #include "ui/frm_vorbel.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+// Without a display, and with no platform chosen, Qt would abort with advice to reinstall it.
+bool noDisplay() {
+    return qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (noDisplay()) {
+        std::fputs("vorbel: no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY "
+                   "is set)\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
+    vorbel::setApplicationIdentity();
     vorbel::FrmVorbel window;
     window.show();
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "frm_vorbel.h"
 
+#include "backdrop.h"
+#include "caption_label.h"
 #include "control_table.h"
 #include "core/messages.h"
 #include "core/patch_command.h"
@@ -15,7 +17,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -82,12 +83,16 @@ constexpr std::array<ControlRow<FrmVorbel>, 19> Controls{{
 
 const QColor LabelGrey(128, 128, 128);
 
-void paintBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    auto colours = widget->palette();
-    colours.setColor(role, colour);
-    widget->setPalette(colours);
-    widget->setAutoFillBackground(true);
-}
+// The three labels, with what each of them is for a screen reader, which reads what they show
+// as their names.
+const struct {
+    const char* name;
+    const char* description;
+} Labels[] = {
+    {"Label_FileName", "Loaded file"},
+    {"CharacterName", "Character name"},
+    {"CharacterLocation", "Character location"},
+};
 
 void endProgram() {
     QCoreApplication::exit(0);
@@ -110,33 +115,54 @@ FrmVorbel::FrmVorbel(Dialogs* dialogs, QWidget* parent)
 }
 
 void FrmVorbel::buildWindow() {
+    // At least the size of the design; a window made larger than that shows its back colour
+    // there, and the controls keep their places at the top left.
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(fromTwips(0, 0, 6000, 5835).size());
+    client->setMinimumSize(fromTwips(0, 0, 6000, 5835).size());
     client->setFont(designFont());
-    // The platform has no window frame colour of its own; the frame is drawn in its text colour.
-    paintBackground(client, QPalette::Window, palette().color(QPalette::WindowText));
+    paintBackdrop(*client);
     setCentralWidget(client);
 
     buildControls<FrmVorbel>(*this, client, Controls);
 
-    for (const auto* name : {"Label_FileName", "CharacterName", "CharacterLocation"}) {
-        auto* label = control<QLabel>(client, name);
-        paintBackground(label, QPalette::Window, LabelGrey);
+    for (const auto& [name, description] : Labels) {
+        auto* label = control<CaptionLabel>(client, name);
         auto colours = label->palette();
+        colours.setColor(QPalette::Window, LabelGrey);
         colours.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(colours);
+        label->setAutoFillBackground(true);
+        label->setAccessibleDescription(QString::fromLatin1(description));
     }
-    m_fileName = control<QLabel>(client, "Label_FileName");
-    m_fileName->setAlignment(Qt::AlignCenter);
-    m_characterName = control<QLabel>(client, "CharacterName");
+    m_fileName = control<CaptionLabel>(client, "Label_FileName");
+    m_fileName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The slot's folder and the file's name are at the two ends of a path.
+    m_fileName->setElideMode(Qt::ElideMiddle);
+    m_characterName = control<CaptionLabel>(client, "CharacterName");
 
+    // Return and Enter press the focused button, as they do in the boxes.
+    for (auto* button : client->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    colourQuitButton();
+}
+
+void FrmVorbel::colourQuitButton() {
     // Qt has no role for the system's application workspace colour; Mid, the platform's shade
     // between its button face and shadow colours, is the nearest to it.
-    auto* quit = control<QPushButton>(client, "btn_Quit");
-    auto quitColours = quit->palette();
-    quitColours.setColor(QPalette::Button, palette().color(QPalette::Mid));
-    quit->setPalette(quitColours);
+    auto* quit = control<QPushButton>(centralWidget(), "btn_Quit");
+    auto colours = quit->palette();
+    colours.setColor(QPalette::Button, palette().color(QPalette::Mid));
+    quit->setPalette(colours);
+}
+
+void FrmVorbel::changeEvent(QEvent* event) {
+    // The colours taken from the window's palette follow a new one.
+    if (event->type() == QEvent::PaletteChange && centralWidget()) {
+        paintBackdrop(*centralWidget());
+        colourQuitButton();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void FrmVorbel::buildMenu() {
@@ -156,9 +182,12 @@ void FrmVorbel::buildMenu() {
         action->setObjectName(QString::fromLatin1(item.name));
         connect(action, &QAction::triggered, this, item.handler);
     }
-    // The menu's title has no access key, so F10 opens it from the keyboard, as on most desktops.
-    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
-            [this, help] { menuBar()->setActiveAction(help->menuAction()); });
+    // The menu's title has no access key, so F10 opens it from the keyboard, as on most desktops,
+    // with its first item chosen, so that Return runs it.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, [this, help] {
+        menuBar()->setActiveAction(help->menuAction());
+        help->setActiveAction(help->actions().constFirst());
+    });
 }
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
@@ -166,12 +195,14 @@ void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
 }
 
 void FrmVorbel::showFileName(const QString& caption) {
-    m_fileName->setText(caption);
+    m_fileName->setCaption(caption);
+    // The whole path, where the label shows it shortened.
+    m_fileName->setToolTip(caption);
     m_fileName->repaint();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
-    m_characterName->setText(caption);
+    m_characterName->setCaption(caption);
     m_characterName->repaint();
 }
 

@@ -6,10 +6,9 @@
 
 #include <QMainWindow>
 
-class QLabel;
-
 namespace vorbel {
 
+class CaptionLabel;
 struct PatchCommand;
 
 // The main window: every command button, the loaded file's path and the character's name.
@@ -45,6 +44,7 @@ public:
 protected:
     // Closing the main window ends the program, even while another window is open or hidden.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showFileName(const QString& caption) override;
@@ -52,14 +52,15 @@ private:
 
     void buildWindow();
     void buildMenu();
+    void colourQuitButton();
     void runPatch(const PatchCommand& command);
 
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
     LoadedSave m_save;
     StatModSlot m_statMod{m_dialogs};
-    QLabel* m_fileName = nullptr;
-    QLabel* m_characterName = nullptr;
+    CaptionLabel* m_fileName = nullptr;
+    CaptionLabel* m_characterName = nullptr;
 };
 
 } // namespace vorbel

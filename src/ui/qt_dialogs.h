@@ -2,12 +2,13 @@
 
 #include "core/dialogs.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace vorbel {
 
-// The real boxes: QMessageBox and QInputDialog, modal over the active window, or over `parent`
-// when no window of the program is active.
+// The real boxes: QMessageBox and QInputDialog, modal over the window the user is working in, or
+// over `parent` when no window of the program is shown and active.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr)
@@ -20,9 +21,13 @@ public:
 
 private:
     // The window a box opens over.
-    [[nodiscard]] QWidget* owner() const;
+    [[nodiscard]] QWidget* owner();
+    // Gives the window the box was over the focus back, once the box has closed.
+    static void giveFocusBack(const QPointer<QWidget>& owner);
 
     QWidget* m_parent;
+    // The window the last box opened over.
+    QPointer<QWidget> m_workingWindow;
 };
 
 // A box shows carriage returns as line breaks, leaves out characters no font can show, and

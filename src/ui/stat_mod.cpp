@@ -1,6 +1,7 @@
 #include "stat_mod.h"
 
 #include "attributes/attribute_text.h"
+#include "backdrop.h"
 #include "control_table.h"
 #include "twips.h"
 
@@ -33,7 +34,10 @@ constexpr std::array<ControlRow<StatMod>, 10> Controls{{
 } // namespace
 
 StatMod::StatMod(Dialogs& dialogs)
-    : m_dialogs(dialogs) {
+    // A window of its own rather than a dialog of the main window's, which a window manager would
+    // keep above it.
+    : QDialog(nullptr, Qt::Window)
+    , m_dialogs(dialogs) {
     setObjectName(QStringLiteral("StatMod"));
     setWindowTitle(QStringLiteral("Attribute Mods"));
     // The geometry of a window is that of its client area, without the frame.
@@ -42,20 +46,16 @@ StatMod::StatMod(Dialogs& dialogs)
     setFixedSize(client.size());
     setFont(designFont());
 
-    const auto system = palette();
-    auto windowColours = system;
-    windowColours.setColor(QPalette::Window, system.color(QPalette::WindowText));
-    setPalette(windowColours);
-    setAutoFillBackground(true);
+    paintBackdrop(*this);
 
     buildControls<StatMod>(*this, this, Controls);
     m_stats = control<QLabel>(this, "Stats");
-    m_stats->setAlignment(Qt::AlignCenter);
-    auto labelColours = system;
-    labelColours.setColor(QPalette::Window, system.color(QPalette::Base));
-    labelColours.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-    m_stats->setPalette(labelColours);
+    m_stats->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The system colours for window backgrounds and window text: those of a text field.
+    m_stats->setBackgroundRole(QPalette::Base);
+    m_stats->setForegroundRole(QPalette::Text);
     m_stats->setAutoFillBackground(true);
+    m_stats->setAccessibleDescription(QStringLiteral("Attributes"));
 }
 
 void StatMod::loaddata(const QString& pandn2) {
@@ -111,6 +111,10 @@ void StatMod::Command9_Click() {
     hide();
 }
 
+void StatMod::reject() {
+    Command9_Click();
+}
+
 void StatMod::unload() {
     if (m_unloading)
         return;
@@ -119,6 +123,13 @@ void StatMod::unload() {
     emit unloaded();
     // Later, since the click or close that asked for it is still being handled by the window.
     deleteLater();
+}
+
+void StatMod::changeEvent(QEvent* event) {
+    // The backdrop follows a new palette.
+    if (event->type() == QEvent::PaletteChange)
+        paintBackdrop(*this);
+    QDialog::changeEvent(event);
 }
 
 void StatMod::closeEvent(QCloseEvent* event) {

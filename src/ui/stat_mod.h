@@ -6,8 +6,8 @@
 #include "attributes/attribute_sheet.h"
 #endif
 
+#include <QDialog>
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 
@@ -17,8 +17,9 @@ class Dialogs;
 
 // The attribute editor: shows the seven attributes of the save file it was filled from and lets
 // the user change and save them. A top-level window with no owner, shown without waiting, so the
-// main window stays usable while it is open.
-class StatMod : public QWidget {
+// main window stays usable while it is open. A dialog, so that Return and Enter press the focused
+// button, Escape cancels and a screen reader knows it as a window of its own.
+class StatMod : public QDialog {
     Q_OBJECT
 
 public:
@@ -43,12 +44,16 @@ public:
     // Hides the window and discards it with its values.
     void unload();
 
+    // Escape: as "Cancel".
+    void reject() override;
+
 signals:
     // The window is being discarded: nothing may refer to it any more.
     void unloaded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void modify(std::size_t index);

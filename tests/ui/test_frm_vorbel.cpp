@@ -1,6 +1,9 @@
+#include "palettes.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "ui/caption_label.h"
 #include "ui/frm_vorbel.h"
+#include "ui/main_window_texts.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -19,7 +22,9 @@
 #include <QTreeView>
 
 #include <cstdlib>
+#include <optional>
 
+using vorbel::CaptionLabel;
 using vorbel::FrmVorbel;
 using vorbel::testing::Box;
 using vorbel::testing::okBox;
@@ -88,6 +93,13 @@ private slots:
     void accessKeysClick_data();
     void accessKeysClick();
     void keyboardFollowsTheColumns();
+    void keysRunTheFocusedCommand_data();
+    void keysRunTheFocusedCommand();
+    void labelsTellScreenReadersWhatTheyAre();
+    void longPathIsShortenedInTheMiddle();
+    void backColourFollowsThePalette_data();
+    void backColourFollowsThePalette();
+    void enlargedWindowShowsTheBackColour();
     void picturesAreDescribed();
     void helpAndAboutTexts();
     void commandsNeedALoadedFile_data();
@@ -189,7 +201,7 @@ void TestFrmVorbel::windowAsDesigned() {
     QVERIFY(std::abs(offCentre.x()) <= frame.width() && std::abs(offCentre.y()) <= frame.height());
     QCOMPARE(
         qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Label_FileName")))->alignment(),
-        Qt::AlignCenter);
+        Qt::AlignHCenter | Qt::AlignTop);
 
     auto* help = window.menuBar()->findChild<QMenu*>(QStringLiteral("Fhelp"));
     QVERIFY(help);
@@ -245,6 +257,160 @@ void TestFrmVorbel::keyboardFollowsTheColumns() {
     }
     QCOMPARE(visited, expected);
     QCOMPARE(QApplication::focusWidget()->objectName(), expected.first());
+}
+
+void TestFrmVorbel::keysRunTheFocusedCommand_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("shown");
+    const auto notLoaded = QStringLiteral("select a file first");
+    QTest::newRow("Return") << QStringLiteral("Command9") << QKeySequence(Qt::Key_Return)
+                            << notLoaded;
+    QTest::newRow("Enter") << QStringLiteral("Command1")
+                           << QKeySequence(Qt::KeypadModifier | Qt::Key_Enter) << notLoaded;
+    QTest::newRow("F10, Return") << QStringLiteral("Command4")
+                                 << QKeySequence(Qt::Key_F10, Qt::Key_Return)
+                                 << vorbel::main_window_texts::helpText();
+}
+
+// The keys go where the keyboard sends them: to the focused button, or to the menu once it is
+// open.
+void TestFrmVorbel::keysRunTheFocusedCommand() {
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, shown);
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    controlOf(window, focus)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), controlOf(window, focus));
+    QTest::keySequence(static_cast<QWidget*>(nullptr), keys);
+    QTRY_COMPARE(dialogs.boxes().size(), std::size_t{1});
+    QCOMPARE(dialogs.boxes().front(), okBox(shown));
+}
+
+// A screen reader has only a label's name to read what it shows, so the name follows the caption
+// that a load or the name change sets; the description says what the label is.
+void TestFrmVorbel::labelsTellScreenReadersWhatTheyAre() {
+    const TempSave save(capsSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    const auto names = [&window] {
+        QStringList heard;
+        for (const auto* label : {"Label_FileName", "CharacterName", "CharacterLocation"}) {
+            auto* widget = controlOf(window, QString::fromLatin1(label));
+            heard << accessibleText(widget, QAccessible::Name) + u'|' +
+                         accessibleText(widget, QAccessible::Description);
+        }
+        return heard;
+    };
+    const auto heard = [](const QString& fileName, const QString& name) {
+        return QStringList{fileName + QStringLiteral("|Loaded file"),
+                           name + QStringLiteral("|Character name"),
+                           QStringLiteral("N/A|Character location")};
+    };
+    QCOMPARE(names(), heard(QStringLiteral("No Current File"), QStringLiteral("N/A")));
+
+    // The name field's zero bytes are not read out.
+    window.Load_File_For_Edit(save.path());
+    QCOMPARE(names(), heard(save.path(), QStringLiteral("Ada")));
+
+    dialogs.answer(vorbel::Dialogs::Answer::Yes).type(QStringLiteral("Bram"));
+    QTest::mouseClick(controlOf(window, QStringLiteral("Command5")), Qt::LeftButton);
+    QCOMPARE(names(), heard(save.path(), QStringLiteral("Bram")));
+}
+
+// The slot's folder and the file's name are at the two ends of the path; where the whole path
+// does not fit, its middle gives way on the screen, but nowhere else.
+void TestFrmVorbel::longPathIsShortenedInTheMiddle() {
+    QTemporaryDir games;
+    const auto slot =
+        games.filePath(QStringLiteral("Games/Ashvane Wasteland Edition/Saved Games/DATA/SLOT01"));
+    QVERIFY(QDir().mkpath(slot));
+    const TempSave shortSave(capsSave());
+    const TempSave longSave(capsSave());
+    const auto longPath = slot + QStringLiteral("/SAVE.DAT");
+    QVERIFY(QFile::copy(longSave.path(), longPath));
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    auto* label = qobject_cast<CaptionLabel*>(controlOf(window, QStringLiteral("Label_FileName")));
+    QVERIFY(label);
+
+    window.Load_File_For_Edit(shortSave.path());
+    QCOMPARE(label->shownText(), shortSave.path());
+
+    window.Load_File_For_Edit(longPath);
+    const auto shown = label->shownText();
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral("/SLOT01/SAVE.DAT")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(longPath.left(4)), qPrintable(shown));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    QCOMPARE(label->text(), longPath);
+    QCOMPARE(label->toolTip(), longPath);
+    QCOMPARE(accessibleText(label, QAccessible::Name), longPath);
+}
+
+void TestFrmVorbel::backColourFollowsThePalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("afterOpening"); // else set before the window opens
+    QTest::addColumn<QColor>("backColour");
+    const auto light = vorbel::testing::lightPalette();
+    const auto dark = vorbel::testing::darkPalette();
+    // The system's window frame colour, black in a light scheme; dark in a dark one.
+    QTest::newRow("light") << light << false << QColor(Qt::black);
+    QTest::newRow("dark") << dark << false << dark.color(QPalette::Shadow);
+    QTest::newRow("dark after the window opened") << dark << true << dark.color(QPalette::Shadow);
+}
+
+// What the window paints between the file name and the emblem is its back colour; the labels
+// keep their grey.
+void TestFrmVorbel::backColourFollowsThePalette() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, afterOpening);
+    QFETCH(QColor, backColour);
+    std::optional<vorbel::testing::ApplicationPalette> scheme;
+    if (!afterOpening)
+        scheme.emplace(palette);
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (afterOpening)
+        scheme.emplace(palette);
+
+    const auto shown = [&window](QPoint where) {
+        return window.centralWidget()->grab().toImage().pixelColor(where);
+    };
+    // The application tells its windows of a new palette a moment later.
+    QTRY_COMPARE(shown({320, 310}), backColour);
+    QCOMPARE(shown({300, 319}), QColor(128, 128, 128));
+    const auto* quit = controlOf(window, QStringLiteral("btn_Quit"));
+    QCOMPARE(quit->palette().color(QPalette::Button), palette.color(QPalette::Mid));
+}
+
+void TestFrmVorbel::enlargedWindowShowsTheBackColour() {
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto places = [&window] {
+        QStringList where;
+        for (const auto* control : window.centralWidget()->children())
+            if (control->isWidgetType())
+                where << control->objectName() + u'@' +
+                             QVariant(static_cast<const QWidget*>(control)->geometry()).toString();
+        return where;
+    };
+    const auto before = places();
+
+    window.resize(window.size() + QSize(200, 150));
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(600, 539));
+
+    const auto shown = window.centralWidget()->grab().toImage();
+    for (const QPoint outside : {QPoint(500, 100), QPoint(200, 500), QPoint(599, 538)})
+        QCOMPARE(shown.pixelColor(outside), QColor(Qt::black));
+    QCOMPARE(places(), before);
 }
 
 void TestFrmVorbel::picturesAreDescribed() {

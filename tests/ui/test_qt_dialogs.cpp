@@ -1,3 +1,5 @@
+#include "box_answers.h"
+#include "ui/main_window_texts.h"
 #include "ui/painted_text.h"
 #include "ui/qt_dialogs.h"
 
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using vorbel::Dialogs;
 using vorbel::QtDialogs;
@@ -44,8 +48,9 @@ private slots:
     void messageBoxes();
     void inputBoxReturnsWhatWasTyped();
     void inputBoxCancelledReturnsEmpty();
-    void boxesOpenOverTheActiveWindow_data();
-    void boxesOpenOverTheActiveWindow();
+    void boxesOpenOverTheWorkingWindow_data();
+    void boxesOpenOverTheWorkingWindow();
+    void helpBoxKeepsEachLineWhole();
     void paintedTextLeavesOutControlCharactersButKeepsLineBreaks();
 };
 
@@ -130,41 +135,80 @@ void TestQtDialogs::inputBoxCancelledReturnsEmpty() {
              QString());
 }
 
-void TestQtDialogs::boxesOpenOverTheActiveWindow_data() {
+void TestQtDialogs::boxesOpenOverTheWorkingWindow_data() {
     QTest::addColumn<bool>("editorActive");
     QTest::addColumn<bool>("inputBox");
-    QTest::newRow("message box, another window active") << true << false;
-    QTest::newRow("input box, another window active") << true << true;
-    QTest::newRow("message box, no window active") << false << false;
-    QTest::newRow("input box, no window active") << false << true;
+    QTest::addColumn<bool>("afterABox"); // another box of the same command has just closed
+    QTest::newRow("message box, another window active") << true << false << false;
+    QTest::newRow("input box, another window active") << true << true << false;
+    QTest::newRow("message box after a box, another window active") << true << false << true;
+    QTest::newRow("input box after a box, another window active") << true << true << true;
+    QTest::newRow("message box, no window active") << false << false << false;
+    QTest::newRow("input box after a box, no window active") << false << true << true;
 }
 
-void TestQtDialogs::boxesOpenOverTheActiveWindow() {
+void TestQtDialogs::boxesOpenOverTheWorkingWindow() {
     QFETCH(bool, editorActive);
     QFETCH(bool, inputBox);
+    QFETCH(bool, afterABox);
     QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("main"));
     QWidget editor;
+    editor.setObjectName(QStringLiteral("editor"));
     if (editorActive) {
+        // Both shown, so a box over the wrong one would show.
+        mainWindow.show();
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
     }
     QCOMPARE(QApplication::activeWindow(), editorActive ? &editor : nullptr);
-    QWidget* over = nullptr;
-    const auto close = [&over](QDialog& box) {
-        over = box.parentWidget();
+    const auto close = [](QDialog& box) {
         box.reject();
     };
+    vorbel::testing::BoxAnswers person({close, close});
     QtDialogs dialogs(&mainWindow);
-    if (inputBox) {
-        whenShown<QInputDialog>(close);
+    if (afterABox)
+        static_cast<void>(dialogs.messageBox(QStringLiteral("This will take a moment"),
+                                             Dialogs::Buttons::Ok, Dialogs::Icon::None, QString()));
+    if (inputBox)
         static_cast<void>(dialogs.inputBox(QStringLiteral("Value?"), QString(), QString()));
-    } else {
-        whenShown<QMessageBox>(close);
+    else
         static_cast<void>(dialogs.messageBox(QStringLiteral("Saved."), Dialogs::Buttons::Ok,
                                              Dialogs::Icon::None, QString()));
-    }
-    QCOMPARE(over, editorActive ? &editor : &mainWindow);
+    const auto over = editorActive ? QStringLiteral("editor") : QStringLiteral("main");
+    QCOMPARE(person.owners(), QStringList(afterABox ? 2 : 1, over));
+    // The focus goes back to the window the user was working in.
+    if (editorActive)
+        QTRY_COMPARE(QApplication::activeWindow(), &editor);
+}
+
+// QMessageBox wraps a long text again at about half the screen's width; the lines of the help
+// text stay whole.
+void TestQtDialogs::helpBoxKeepsEachLineWhole() {
+    int longestLine = 0;
+    int labelWidth = 0;
+    int shownHeight = 0;
+    int linesHeight = 0;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            qFatal("no label in the box");
+        const auto metrics = label->fontMetrics();
+        for (const auto& line : label->text().split(u'\n'))
+            longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+        labelWidth = label->contentsRect().width();
+        shownHeight =
+            metrics.boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text()).height();
+        linesHeight = metrics.boundingRect(QRect(), 0, label->text()).height();
+        box.accept();
+    });
+    QtDialogs dialogs;
+    dialogs.message(vorbel::main_window_texts::helpText());
+    QVERIFY2(
+        labelWidth >= longestLine,
+        qPrintable(QStringLiteral("label %1, longest line %2").arg(labelWidth).arg(longestLine)));
+    QCOMPARE(shownHeight, linesHeight);
 }
 
 void TestQtDialogs::paintedTextLeavesOutControlCharactersButKeepsLineBreaks() {

@@ -1,16 +1,22 @@
 #include "ui/stat_mod.h"
 
+#include "box_answers.h"
+#include "palettes.h"
 #include "support/attribute_fixture.h"
 #include "support/file_faults.h"
 #include "support/scripted_dialogs.h"
 #include "ui/frm_vorbel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 namespace vorbel {
 
@@ -90,6 +96,11 @@ private slots:
     void closingFromTheFrameUnloadsWithoutWriting();
     void savedZeroIsNoLongerABlock();
     void slotCreatesAfreshAfterUnload();
+    void keysPressButtonsAndCancel_data();
+    void keysPressButtonsAndCancel();
+    void coloursFollowThePalette_data();
+    void coloursFollowThePalette();
+    void boxAfterABoxStaysOverTheEditor();
 };
 
 void TestStatMod::layout() {
@@ -101,15 +112,17 @@ void TestStatMod::layout() {
     QCOMPARE(window.parent(), nullptr);
     QCOMPARE(window.windowModality(), Qt::NonModal);
     QCOMPARE(window.geometry(), QRect(281, 111, 193, 289));
-    QCOMPARE(window.palette().color(QPalette::Window),
-             window.palette().color(QPalette::WindowText));
+    // A screen reader knows it as a window of its own.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Dialog);
 
     auto* label = stats(window);
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("N/A"));
     QCOMPARE(label->geometry(), QRect(8, 8, 73, 217));
-    QCOMPARE(label->alignment(), Qt::AlignCenter);
-    QCOMPARE(label->palette().color(QPalette::Window), window.palette().color(QPalette::Base));
+    // The display text's empty first line at the top.
+    QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description),
+             QStringLiteral("Attributes"));
 
     const struct {
         const char* name;
@@ -439,6 +452,123 @@ void TestStatMod::slotCreatesAfreshAfterUnload() {
     QCOMPARE(stats(second)->text(), QStringLiteral("N/A"));
     QTRY_VERIFY(unloaded.isNull());
     QCOMPARE(slot.existing(), &second);
+}
+
+void TestStatMod::keysPressButtonsAndCancel_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("asks"); // the title of the input box; empty: hidden, nothing asked
+    QTest::newRow("Return on Modify ST")
+        << QStringLiteral("Command1") << QKeySequence(Qt::Key_Return)
+        << QStringLiteral("Strength Change");
+    QTest::newRow("Enter on Modify LK")
+        << QStringLiteral("Command7") << QKeySequence(Qt::KeypadModifier | Qt::Key_Enter)
+        << QStringLiteral("LucK Change");
+    QTest::newRow("Return on Cancel")
+        << QStringLiteral("Command9") << QKeySequence(Qt::Key_Return) << QString();
+    QTest::newRow("Escape") << QStringLiteral("Command1") << QKeySequence(Qt::Key_Escape)
+                            << QString();
+}
+
+void TestStatMod::keysPressButtonsAndCancel() {
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, asks);
+    const TempSave file(testing::attributeSave());
+    ScriptedDialogs dialogs;
+    StatModSlot slot(dialogs);
+    slot.get().loaddata(file.path());
+    auto& window = slot.get();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* button = window.findChild<QPushButton*>(focus);
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    dialogs.type(QStringLiteral(" 9"));
+
+    QTest::keySequence(static_cast<QWidget*>(nullptr), keys);
+
+    // The busy notice of loaddata, then the input box if one was asked.
+    QStringList titles;
+    for (const auto& box : dialogs.boxes())
+        titles << box.title;
+    QStringList expected{QString()};
+    if (!asks.isEmpty())
+        expected << asks;
+    QCOMPARE(titles, expected);
+    QCOMPARE(window.isVisible(), !asks.isEmpty());
+    // "Cancel" keeps the window loaded.
+    QCOMPARE(slot.existing(), &window);
+    QCOMPARE(file.contents(), testing::attributeSave().data());
+}
+
+void TestStatMod::coloursFollowThePalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("afterOpening"); // else set before the window opens
+    QTest::addColumn<QColor>("backdrop");
+    const auto light = testing::lightPalette();
+    const auto dark = testing::darkPalette();
+    // The system colour for window text, black in a light scheme; dark in a dark one.
+    QTest::newRow("light") << light << false << QColor(Qt::black);
+    QTest::newRow("dark") << dark << false << dark.color(QPalette::Shadow);
+    QTest::newRow("dark after the window opened") << dark << true << dark.color(QPalette::Shadow);
+}
+
+// The window is its backdrop around the controls; the label is a text field's background with
+// its text.
+void TestStatMod::coloursFollowThePalette() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, afterOpening);
+    QFETCH(QColor, backdrop);
+    std::optional<testing::ApplicationPalette> scheme;
+    if (!afterOpening)
+        scheme.emplace(palette);
+    const TempSave file(testing::attributeSave());
+    ScriptedDialogs dialogs;
+    StatModSlot slot(dialogs);
+    slot.get().loaddata(file.path());
+    auto& window = slot.get();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (afterOpening)
+        scheme.emplace(palette);
+
+    // The application tells its windows of a new palette a moment later.
+    QTRY_COMPARE(window.grab().toImage().pixelColor(4, 4), backdrop);
+    const auto shown = window.grab().toImage();
+    const auto label = stats(window)->geometry();
+    QCOMPARE(shown.pixelColor(label.topLeft() + QPoint(2, 2)), palette.color(QPalette::Base));
+    QVERIFY(testing::shows(shown, label, palette.color(QPalette::Text)));
+}
+
+// With the real boxes: the input box of "Modify ST" and the message after it open over the
+// editor, not over the main window, and the editor has the focus afterwards.
+void TestStatMod::boxAfterABoxStaysOverTheEditor() {
+    const TempSave file(testing::attributeSave());
+    FrmVorbel main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    main.Load_File_For_Edit(file.path());
+    const auto ok = [](QDialog& box) {
+        box.accept();
+    };
+    testing::BoxAnswers person({ok,
+                                [](QDialog& box) {
+                                    qobject_cast<QInputDialog*>(&box)->setTextValue(
+                                        QStringLiteral("nine"));
+                                    box.accept();
+                                },
+                                ok});
+    click(main, "Command9");
+    auto* editor = shownEditor();
+    QVERIFY(editor);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+
+    click(*editor, "Command1");
+
+    QCOMPARE(person.owners(), (QStringList{QStringLiteral("FrmVorbel"), QStringLiteral("StatMod"),
+                                           QStringLiteral("StatMod")}));
+    QTRY_COMPARE(QApplication::activeWindow(), editor);
+    QCOMPARE(editor->sheet().AttributeValues[0], Byte{5});
 }
 
 } // namespace vorbel
