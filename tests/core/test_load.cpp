@@ -1,6 +1,7 @@
 #include "core/loaded_save.h"
 
 #include "support/file_faults.h"
+#include "support/loaded_fixture.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -12,26 +13,10 @@ namespace vorbel {
 namespace {
 
 using testing::okBox;
+using testing::RecordingView;
 using testing::SaveBytes;
 using testing::ScriptedDialogs;
 using testing::TempSave;
-
-// Records the captions in the order they were shown.
-class RecordingView : public LoadView {
-public:
-    void showFileName(const QString& caption) override {
-        fileName = caption;
-        shown.append(QStringLiteral("file: ") + caption);
-    }
-    void showCharacterName(const QString& caption) override {
-        characterName = caption;
-        shown.append(QStringLiteral("name: ") + caption);
-    }
-
-    QString fileName = QStringLiteral("No Current File");
-    QString characterName = QStringLiteral("N/A");
-    QStringList shown;
-};
 
 struct NameCase {
     const char* what;

@@ -2,6 +2,8 @@
 #include "core/patch_command.h"
 #include "patches/count_patches.h"
 
+#include "support/expected_texts.h"
+#include "support/loaded_fixture.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -11,26 +13,20 @@ namespace vorbel {
 namespace {
 
 using testing::Box;
+using testing::Busy;
 using testing::changedPositions;
+using testing::loadedAt;
 using testing::okBox;
 using testing::SaveBytes;
 using testing::ScriptedDialogs;
 using testing::TempSave;
 
-const QString Busy = QStringLiteral("This will take a moment");
 const QString BottleCapsDone = QStringLiteral("Bottle caps successfully changed to 50,000");
 const QString StimPaksDone = QStringLiteral("StimPaks successfully changed to 1,000");
 // The failure texts end in a blank and the raw characters of the search key.
 const QString BottleCapsMissing =
     QStringLiteral("Unable to find apropriate data )") + QString(4, QChar(0xFF));
 const QString StimPaksMissing = QStringLiteral("Unable to find apropriate data (");
-
-LoadedSave loadedAt(const QString& path) {
-    LoadedSave save;
-    save.FileLoaded = 1;
-    save.CurrentFile = path;
-    return save;
-}
 
 struct CountCase {
     const char* what;
@@ -111,7 +107,7 @@ TEST(PatchFrame, WithoutALoadedFileOnlyAsksForOne) {
     LoadedSave save;
     save.CurrentFile = file.path();
     runPatchCommand(patches::bottleCapMod(), save, dialogs);
-    EXPECT_EQ(dialogs.boxes(), std::vector({okBox(QStringLiteral("select a file first"))}));
+    EXPECT_EQ(dialogs.boxes(), std::vector({okBox(testing::SelectFileFirst)}));
     EXPECT_EQ(file.contents(), SaveBytes(400).record(0x29, 200).data());
 }
 

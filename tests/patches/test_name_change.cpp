@@ -1,7 +1,9 @@
 #include "core/loaded_save.h"
 #include "patches/name_change.h"
 
+#include "support/expected_texts.h"
 #include "support/file_faults.h"
+#include "support/loaded_fixture.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -14,30 +16,15 @@ namespace {
 
 using testing::Box;
 using testing::inputBox;
+using testing::loadedAt;
 using testing::okBox;
+using testing::RecordingView;
 using testing::SaveBytes;
 using testing::ScriptedDialogs;
 using testing::TempSave;
 
 const QString Question = QStringLiteral("Are you sure you want to change your name?");
 const QString Changed = QStringLiteral("Name successfully changed to ");
-
-// Remembers every caption the command showed for the character's name.
-class RecordedView final : public LoadView {
-public:
-    void showFileName(const QString& caption) override { fileNames.push_back(caption); }
-    void showCharacterName(const QString& caption) override { names.push_back(caption); }
-
-    std::vector<QString> fileNames;
-    std::vector<QString> names;
-};
-
-LoadedSave loadedAt(const QString& path) {
-    LoadedSave save;
-    save.FileLoaded = 1;
-    save.CurrentFile = path;
-    return save;
-}
 
 Box questionBox() {
     return Box{Box::Kind::Message,
@@ -83,7 +70,7 @@ TEST_P(Rename, ClearsTheFieldWritesTheAnswerAndShowsTheStoredName) {
     const auto& c = GetParam();
     const auto before = saveNamed(c.oldName);
     const TempSave file(before);
-    RecordedView view;
+    RecordingView view;
     ScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Answer::Yes).type(c.answer);
 
@@ -94,8 +81,8 @@ TEST_P(Rename, ClearsTheFieldWritesTheAnswerAndShowsTheStoredName) {
     EXPECT_EQ(dialogs.boxes(), (std::vector<Box>{questionBox(), promptBox(field(c.oldName)),
                                                  okBox(Changed + c.answer)}));
     EXPECT_TRUE(dialogs.allRepliesUsed());
-    EXPECT_EQ(view.names, std::vector<QString>{QString::fromLatin1(c.fieldAfter)});
-    EXPECT_TRUE(view.fileNames.empty());
+    EXPECT_EQ(view.shown,
+              QStringList{QStringLiteral("name: ") + QString::fromLatin1(c.fieldAfter)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,19 +104,19 @@ TEST(NameChange, NotLoadedAsksNothing) {
     const TempSave file(saveNamed("Bob"));
     LoadedSave save;
     save.CurrentFile = file.path();
-    RecordedView view;
+    RecordingView view;
     ScriptedDialogs dialogs;
 
     changeName(save, view, dialogs);
 
-    EXPECT_EQ(dialogs.boxes(), std::vector<Box>{okBox(QStringLiteral("select a file first"))});
+    EXPECT_EQ(dialogs.boxes(), std::vector<Box>{okBox(testing::SelectFileFirst)});
     EXPECT_EQ(file.contents(), saveNamed("Bob"));
-    EXPECT_TRUE(view.names.empty());
+    EXPECT_TRUE(view.shown.isEmpty());
 }
 
 TEST(NameChange, NoLeavesEverythingAsItWas) {
     const TempSave file(saveNamed("Bob"));
-    RecordedView view;
+    RecordingView view;
     ScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Answer::No);
     const auto descriptors = testing::openDescriptorCount();
@@ -139,7 +126,7 @@ TEST(NameChange, NoLeavesEverythingAsItWas) {
     EXPECT_EQ(dialogs.boxes(), std::vector<Box>{questionBox()});
     EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(file.contents(), saveNamed("Bob"));
-    EXPECT_TRUE(view.names.empty());
+    EXPECT_TRUE(view.shown.isEmpty());
     EXPECT_EQ(testing::openDescriptorCount(), descriptors);
 }
 
@@ -154,7 +141,7 @@ class RefusedAnswer : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RefusedAnswer, IsRefusedBeforeAnythingIsWritten) {
     const auto& c = GetParam();
     const TempSave file(saveNamed("Maximilian"));
-    RecordedView view;
+    RecordingView view;
     ScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Answer::Yes).type(c.answer);
 
@@ -164,7 +151,7 @@ TEST_P(RefusedAnswer, IsRefusedBeforeAnythingIsWritten) {
               (std::vector<Box>{questionBox(), promptBox(field("Maximilian")), okBox(c.message)}));
     EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(file.contents(), saveNamed("Maximilian"));
-    EXPECT_TRUE(view.names.empty());
+    EXPECT_TRUE(view.shown.isEmpty());
 }
 
 const QString TooLong =
@@ -190,7 +177,7 @@ class UnreachableFile : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(UnreachableFile, FailsBeforeTheQuestionWithTheReason) {
     const TempSave file(saveNamed("Bob"));
     GetParam().breakFile(file.path());
-    RecordedView view;
+    RecordingView view;
     ScriptedDialogs dialogs;
     const auto descriptors = testing::openDescriptorCount();
 
@@ -201,7 +188,7 @@ TEST_P(UnreachableFile, FailsBeforeTheQuestionWithTheReason) {
     EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
     EXPECT_TRUE(box.text.contains(file.path())) << box.text.toStdString();
     EXPECT_FALSE(box.text.startsWith(Changed));
-    EXPECT_TRUE(view.names.empty());
+    EXPECT_TRUE(view.shown.isEmpty());
     EXPECT_EQ(testing::openDescriptorCount(), descriptors);
 }
 
@@ -219,7 +206,7 @@ TEST(NameChange, ReadOnlyFileIsNotChanged) {
     const auto readOnly = testing::ReadOnlyFile::make(file.path(), why);
     if (!readOnly)
         GTEST_SKIP() << why.toStdString();
-    RecordedView view;
+    RecordingView view;
     ScriptedDialogs dialogs;
 
     changeName(loadedAt(file.path()), view, dialogs);
@@ -227,7 +214,7 @@ TEST(NameChange, ReadOnlyFileIsNotChanged) {
     ASSERT_EQ(dialogs.boxes().size(), 1U);
     EXPECT_TRUE(dialogs.boxes().front().text.contains(file.path()));
     EXPECT_EQ(file.contents(), saveNamed("Bob"));
-    EXPECT_TRUE(view.names.empty());
+    EXPECT_TRUE(view.shown.isEmpty());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 
+#include "support/expected_texts.h"
 #include "support/file_faults.h"
+#include "support/loaded_fixture.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -19,13 +21,13 @@ namespace vorbel {
 namespace {
 
 using testing::Box;
+using testing::Busy;
+using testing::NotFound;
 using testing::okBox;
 using testing::SaveBytes;
 using testing::ScriptedDialogs;
 using testing::TempSave;
 
-const QString Busy = QStringLiteral("This will take a moment");
-const QString NotFound = QStringLiteral("Unable to find apropriate data");
 const QString AmmoNotFound = QStringLiteral("Unable to find apropriate data for ammo");
 
 const QString StimPaksToRadAways = QStringLiteral("StimPaks successfully changed to 100 RadAways");
@@ -51,11 +53,8 @@ QByteArray patched(QByteArray file, const QByteArray& image, std::int64_t keyPos
 }
 
 std::vector<Box> run(const PatchCommand& command, const QString& path) {
-    LoadedSave save;
-    save.FileLoaded = 1;
-    save.CurrentFile = path;
     ScriptedDialogs dialogs;
-    runPatchCommand(command, save, dialogs);
+    runPatchCommand(command, testing::loadedAt(path), dialogs);
     return dialogs.boxes();
 }
 

@@ -1,4 +1,5 @@
 #include "palettes.h"
+#include "support/expected_texts.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/caption_label.h"
@@ -263,7 +264,7 @@ void TestFrmVorbel::keysRunTheFocusedCommand_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("shown");
-    const auto notLoaded = QStringLiteral("select a file first");
+    const auto& notLoaded = vorbel::testing::SelectFileFirst;
     QTest::newRow("Return") << QStringLiteral("Command9") << QKeySequence(Qt::Key_Return)
                             << notLoaded;
     QTest::newRow("Enter") << QStringLiteral("Command1")
@@ -491,7 +492,7 @@ void TestFrmVorbel::commandsNeedALoadedFile() {
     window.show();
     const auto editorsBefore = attributeEditors();
     QTest::mouseClick(controlOf(window, button), Qt::LeftButton);
-    QCOMPARE(dialogs.boxes(), std::vector<Box>{okBox(QStringLiteral("select a file first"))});
+    QCOMPARE(dialogs.boxes(), std::vector<Box>{okBox(vorbel::testing::SelectFileFirst)});
     // "Modify Attributes" creates no attribute editor, not even a hidden one.
     QCOMPARE(attributeEditors(), editorsBefore);
 }
@@ -505,7 +506,7 @@ void TestFrmVorbel::bottleCapButtonPatchesTheLoadedSave() {
     QTest::mouseClick(controlOf(window, QStringLiteral("Command1")), Qt::LeftButton);
 
     QCOMPARE(boxTexts(dialogs),
-             (QStringList{QStringLiteral("This will take a moment"),
+             (QStringList{vorbel::testing::Busy,
                           QStringLiteral("Bottle caps successfully changed to 50,000")}));
     auto expected = capsSave();
     expected.replace(148, 4, QByteArray("\x00\x00\xC3\x50", 4));

@@ -3,6 +3,7 @@
 #include "box_answers.h"
 #include "palettes.h"
 #include "support/attribute_fixture.h"
+#include "support/expected_texts.h"
 #include "support/file_faults.h"
 #include "support/scripted_dialogs.h"
 #include "ui/frm_vorbel.h"
@@ -27,8 +28,8 @@ using testing::TempSave;
 
 namespace {
 
-const QString Busy = QStringLiteral("This will take a moment.");
-const QString NotFound = QStringLiteral("Unable to find apropriate data ");
+using testing::AttributesBusy;
+using testing::AttributesNotFound;
 const QString Saved = QStringLiteral("Player Attributes successfully changed.");
 
 QString displayText(std::array<int, 7> v) {
@@ -154,7 +155,7 @@ void TestStatMod::loaddataShowsTheValues() {
     slot.get().loaddata(file.path());
 
     auto& window = slot.get();
-    QCOMPARE(dialogs.boxes(), std::vector<Box>{okBox(Busy)});
+    QCOMPARE(dialogs.boxes(), std::vector<Box>{okBox(AttributesBusy)});
     QVERIFY(window.isVisible());
     QCOMPARE(stats(window)->text(), displayText({5, 6, 4, 7, 5, 8, 6}));
     QCOMPARE(window.sheet().AttributeValues, (Attributes{5, 6, 4, 7, 5, 8, 6}));
@@ -197,12 +198,12 @@ void TestStatMod::loaddataFailureUnloadsUnshown() {
     window->loaddata(file.path());
 
     QCOMPARE(dialogs.boxes().size(), std::size_t{2});
-    QCOMPARE(dialogs.boxes()[0], okBox(Busy));
+    QCOMPARE(dialogs.boxes()[0], okBox(AttributesBusy));
     const auto& failure = dialogs.boxes()[1];
     if (reasonShown)
         QVERIFY2(failure.text.contains(file.path()), qPrintable(failure.text));
     else
-        QCOMPARE(failure, okBox(NotFound));
+        QCOMPARE(failure, okBox(AttributesNotFound));
     QCOMPARE(counter.shows, 0);
     QCOMPARE(slot.existing(), nullptr);
     QTRY_VERIFY(window.isNull());
@@ -272,7 +273,7 @@ void TestStatMod::modifyCommands() {
     click(window, button.c_str());
 
     std::vector<Box> expected{
-        okBox(Busy),
+        okBox(AttributesBusy),
         testing::inputBox(prompt, title, QLatin1Char(' ') + QString::number(before[index]))};
     if (!message.isEmpty())
         expected.push_back(okBox(message));
@@ -311,7 +312,7 @@ void TestStatMod::saveWithoutChangesLeavesTheFileAsItWas() {
     StatModSlot slot(dialogs);
     slot.get().loaddata(file.path());
     click(slot.get(), "Command8");
-    QCOMPARE(dialogs.boxes(), (std::vector<Box>{okBox(Busy), okBox(Saved)}));
+    QCOMPARE(dialogs.boxes(), (std::vector<Box>{okBox(AttributesBusy), okBox(Saved)}));
     QCOMPARE(file.contents(), testing::attributeSave().data());
 }
 
@@ -341,7 +342,7 @@ void TestStatMod::saveAfterTheMainWindowMovedOnWritesTheEditorsFile() {
 
     QCOMPARE(dialogs.boxes(),
              (std::vector<Box>{
-                 okBox(Busy), okBox(QStringLiteral("This will take a moment")),
+                 okBox(AttributesBusy), okBox(testing::Busy),
                  okBox(QStringLiteral("Bottle caps successfully changed to 50,000")),
                  testing::inputBox(QStringLiteral("Enter a number for new Perception:"),
                                    QStringLiteral("Perception Change"), QStringLiteral(" 6")),
@@ -432,7 +433,7 @@ void TestStatMod::savedZeroIsNoLongerABlock() {
 
     slot.get().loaddata(file.path());
 
-    QCOMPARE(dialogs.boxes().back(), okBox(NotFound));
+    QCOMPARE(dialogs.boxes().back(), okBox(AttributesNotFound));
     QCOMPARE(slot.existing(), nullptr);
 }
 
