@@ -1,5 +1,7 @@
 #include "attribute_scan.h"
 
+#include <algorithm>
+
 namespace vorbel {
 
 namespace {
@@ -9,23 +11,24 @@ Byte markerMiss(const Byte* at) {
     return static_cast<Byte>((at[0] ^ MarkerFirst) | (at[1] ^ MarkerSecond));
 }
 
-// Zero where the byte lies from 1 to 10.
-Byte outOfRange(Byte value) {
-    return static_cast<Byte>(static_cast<Byte>(value - LowestAttribute) >
-                             HighestAttribute - LowestAttribute);
+// Zero exactly where every one of the bytes lies from 1 to 10: shifted down by one, 0 wraps round
+// to 255, so the greatest of them lies from 0 to 9 exactly then.
+template <std::size_t... Offsets> Byte outOfRange(const Byte* at) {
+    Byte greatest = 0;
+    ((greatest = std::max(greatest, static_cast<Byte>(at[Offsets] - LowestAttribute))), ...);
+    constexpr Byte Span = HighestAttribute - LowestAttribute;
+    return static_cast<Byte>(greatest - std::min(greatest, Span));
 }
 
 // Zero exactly where all seven attribute bytes lie from 1 to 10.
 Byte blockMiss(const Byte* at) {
-    Byte miss = 0;
-    for (std::size_t index = 0; index < AttributeCount; ++index)
-        miss |= outOfRange(at[attributeOffset(index)]);
-    return miss;
+    return outOfRange<0, 4, 8, 12, 16, 20, 24>(at);
 }
 
-// Zero where the first and the last attribute byte lie from 1 to 10, as in every block.
+// Zero where the first, the middle and the last attribute byte lie from 1 to 10, as in every
+// block.
 Byte blockEndsMiss(const Byte* at) {
-    return static_cast<Byte>(outOfRange(at[0]) | outOfRange(at[LastAttributeOffset]));
+    return outOfRange<0, 12, LastAttributeOffset>(at);
 }
 
 VORBEL_SCAN_CLONES std::optional<std::size_t> findMarker(const Byte* bytes, std::size_t first,

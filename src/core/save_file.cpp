@@ -61,7 +61,8 @@ Result<QByteArray> SaveFile::read(FilePosition position, std::int64_t count) con
 }
 
 Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> buffer) const {
-    if (!m_file->seek(position.offset()))
+    // A scan reads on where the last read ended: no call to the system to seek there.
+    if (m_file->pos() != position.offset() && !m_file->seek(position.offset()))
         return error(FileError::Operation::Read);
     std::int64_t filled = 0;
     while (filled < static_cast<std::int64_t>(buffer.size())) {
