@@ -5,9 +5,9 @@
 #include "directory_list.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "picture_box.h"
 #include "twips.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,13 +27,8 @@ QWidget* create(const ControlDesign& control, QWidget* parent) {
     }
     case ControlKind::TextBox:
         return new QLineEdit(caption, parent);
-    case ControlKind::Picture: {
-        auto* picture = new QLabel(parent);
-        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (control.picture)
-            picture->setPixmap(control.picture(parent->devicePixelRatioF()));
-        return picture;
-    }
+    case ControlKind::Picture:
+        return new PictureBox(control.picture, parent);
     case ControlKind::FileList:
         return new FileList(parent);
     case ControlKind::DirectoryList:
