@@ -1,17 +1,22 @@
 #include "caption_button.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace vorbel {
 
 namespace {
 
-// Below this a caption would no longer be legible; it is then drawn at this size regardless.
-constexpr qreal SmallestPointSize = 6.0;
-constexpr qreal PointSizeStep = 0.5;
+// Below this a caption would no longer be legible; it is then drawn at this size regardless. The
+// buttons are laid out in logical pixels, so a caption needs the same pixel size at every font
+// setting and never comes near it.
+constexpr qreal SmallestPixelSize = 6.0;
+constexpr qreal PointSizeStep = 0.25;
 constexpr int CaptionMargin = 2;
+constexpr qreal PointsPerInch = 72.0;
 
 } // namespace
 
@@ -30,16 +35,46 @@ int CaptionButton::captionFlags() const {
            (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
 }
 
-QFont CaptionButton::captionFont() const {
+qreal CaptionButton::fittingPointSize() const {
     const auto area = captionRect();
+    const Measure measure{.caption = text(),
+                          .area = area.size(),
+                          .fontKey = font().key(),
+                          .dpi = logicalDpiY(),
+                          .ratio = devicePixelRatioF()};
+    if (measure == m_measuredFor)
+        return m_fittingPointSize;
+
+    // Measured as painting lays it out: the same rectangle and flags, the metrics of this
+    // button's own paint device, and no rounding, so that what fits here is never clipped there.
+    const auto flags = captionFlags();
+    const auto fits = [&](const QFont& shown) {
+        const auto needed = QFontMetricsF(shown, this).boundingRect(QRectF(area), flags, text());
+        return needed.width() <= area.width() && needed.height() <= area.height();
+    };
+    const auto smallest = SmallestPixelSize * PointsPerInch / measure.dpi;
     auto shown = font();
-    for (auto size = shown.pointSizeF(); size > SmallestPointSize; size -= PointSizeStep) {
+    auto size = shown.pointSizeF();
+    while (size > smallest) {
         shown.setPointSizeF(size);
-        const auto needed = QFontMetrics(shown).boundingRect(area, captionFlags(), text());
-        if (needed.width() <= area.width() && needed.height() <= area.height())
-            return shown;
+        if (fits(shown))
+            break;
+        size -= PointSizeStep;
     }
-    shown.setPointSizeF(SmallestPointSize);
+    m_measuredFor = measure;
+    m_fittingPointSize = std::max(size, smallest);
+    return m_fittingPointSize;
+}
+
+QFont CaptionButton::captionFont() const {
+    auto size = fittingPointSize();
+    if (const auto* parent = parentWidget()) {
+        for (const auto* neighbour :
+             parent->findChildren<CaptionButton*>(Qt::FindDirectChildrenOnly))
+            size = std::min(size, neighbour->fittingPointSize());
+    }
+    auto shown = font();
+    shown.setPointSizeF(size);
     return shown;
 }
 
