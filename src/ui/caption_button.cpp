@@ -1,6 +1,5 @@
 #include "caption_button.h"
 
-#include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -27,54 +26,59 @@ QRect CaptionButton::captionRect() const {
     return rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
 }
 
-int CaptionButton::captionFlags() const {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const bool underline = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) != 0;
-    return Qt::AlignCenter | Qt::TextWordWrap |
-           (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
+void CaptionButton::forgetStaleLayouts() const {
+    LaidOutFor now{.caption = text(),
+                   .area = captionRect().size(),
+                   .font = font(),
+                   .dpi = logicalDpiY(),
+                   .ratio = devicePixelRatioF(),
+                   .underlineAccessKeys =
+                       style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0};
+    if (now == m_laidOutFor)
+        return;
+    m_laidOutFor = std::move(now);
+    m_layouts.clear();
 }
 
-qreal CaptionButton::fittingPointSize() const {
-    const auto area = captionRect();
-    const Measure measure{.caption = text(),
-                          .area = area.size(),
-                          .fontKey = font().key(),
-                          .dpi = logicalDpiY(),
-                          .ratio = devicePixelRatioF()};
-    if (measure == m_measuredFor)
-        return m_fittingPointSize;
-
-    // Measured as painting lays it out: the same rectangle and flags, the metrics of this
-    // button's own paint device, and no rounding, so that what fits here is never clipped there.
-    const auto flags = captionFlags();
-    const auto fits = [&](const QFont& shown) {
-        const auto needed = QFontMetricsF(shown, this).boundingRect(QRectF(area), flags, text());
-        return needed.width() <= area.width() && needed.height() <= area.height();
-    };
-    const auto smallest = SmallestPixelSize * PointsPerInch / measure.dpi;
-    auto shown = font();
-    auto size = shown.pointSizeF();
-    while (size > smallest) {
-        shown.setPointSizeF(size);
-        if (fits(shown))
-            break;
-        size -= PointSizeStep;
+const CaptionLayout& CaptionButton::layoutAt(qreal pointSize) const {
+    auto& layout = m_layouts[pointSize];
+    if (!layout) {
+        auto shown = m_laidOutFor.font;
+        shown.setPointSizeF(pointSize);
+        layout = std::make_unique<CaptionLayout>(m_laidOutFor.caption, shown, this,
+                                                 m_laidOutFor.area.width(),
+                                                 m_laidOutFor.underlineAccessKeys);
     }
-    m_measuredFor = measure;
-    m_fittingPointSize = std::max(size, smallest);
-    return m_fittingPointSize;
+    return *layout;
+}
+
+bool CaptionButton::fitsAt(qreal pointSize) const {
+    return layoutAt(pointSize).fits(m_laidOutFor.area);
+}
+
+qreal CaptionButton::sharedPointSize() const {
+    QList<const CaptionButton*> neighbours{this};
+    if (const auto* parent = parentWidget()) {
+        neighbours.clear();
+        for (const auto* button : parent->findChildren<CaptionButton*>(Qt::FindDirectChildrenOnly))
+            neighbours.append(button);
+    }
+    for (const auto* button : neighbours)
+        button->forgetStaleLayouts();
+    const auto smallest = SmallestPixelSize * PointsPerInch / logicalDpiY();
+    // From the largest size down, so a caption is laid out at sizes above the shared one only
+    // until the first caption that does not fit there.
+    for (auto size = font().pointSizeF(); size > smallest; size -= PointSizeStep) {
+        if (std::all_of(neighbours.cbegin(), neighbours.cend(),
+                        [size](const auto* button) { return button->fitsAt(size); }))
+            return size;
+    }
+    return smallest;
 }
 
 QFont CaptionButton::captionFont() const {
-    auto size = fittingPointSize();
-    if (const auto* parent = parentWidget()) {
-        for (const auto* neighbour :
-             parent->findChildren<CaptionButton*>(Qt::FindDirectChildrenOnly))
-            size = std::min(size, neighbour->fittingPointSize());
-    }
     auto shown = font();
-    shown.setPointSizeF(size);
+    shown.setPointSizeF(sharedPointSize());
     return shown;
 }
 
@@ -83,13 +87,13 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    painter.setFont(captionFont());
-    auto area = captionRect();
+    QRectF area(captionRect());
     if (isDown())
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    painter.drawItemText(area, captionFlags(), palette(), isEnabled(), text(),
-                         QPalette::ButtonText);
+    painter.setPen(palette().color(isEnabled() ? palette().currentColorGroup() : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    layoutAt(sharedPointSize()).draw(painter, area);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "caption_layout.h"
+
 #include <QPushButton>
+
+#include <map>
+#include <memory>
 
 namespace vorbel {
 
@@ -16,28 +21,36 @@ public:
 
     // The font the caption is drawn in at the present size of this button and its neighbours.
     [[nodiscard]] QFont captionFont() const;
-    // Where the caption is drawn, and the flags it is drawn with.
+    // The area the caption is centred in.
     [[nodiscard]] QRect captionRect() const;
-    [[nodiscard]] int captionFlags() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The largest point size, up to the button's own font's, at which this button's caption fits.
-    [[nodiscard]] qreal fittingPointSize() const;
+    // The point size that the captions of this button and the buttons beside it share.
+    [[nodiscard]] qreal sharedPointSize() const;
+    // Drops the kept layouts if the caption, size, font, screen or style have changed since.
+    void forgetStaleLayouts() const;
+    // The caption laid out at `pointSize` for the button as it was at forgetStaleLayouts().
+    [[nodiscard]] const CaptionLayout& layoutAt(qreal pointSize) const;
+    [[nodiscard]] bool fitsAt(qreal pointSize) const;
 
-    // What fittingPointSize() last measured for, since measuring lays the text out several times.
-    struct Measure {
+    // What the kept layouts were made for.
+    struct LaidOutFor {
         QString caption;
         QSize area;
-        QString fontKey;
+        QFont font;
         int dpi = 0;
         qreal ratio = 0;
-        bool operator==(const Measure&) const = default;
+        bool underlineAccessKeys = false;
+        bool operator==(const LaidOutFor&) const = default;
     };
-    mutable Measure m_measuredFor;
-    mutable qreal m_fittingPointSize = 0;
+
+    // Measuring lays a caption out at several sizes; the layout at the size it is drawn in is
+    // drawn again on every paint.
+    mutable LaidOutFor m_laidOutFor;
+    mutable std::map<qreal, std::unique_ptr<CaptionLayout>> m_layouts;
 };
 
 } // namespace vorbel

@@ -5,7 +5,7 @@
 #include "core/patch_command.h"
 #include "file_req.h"
 #include "main_window_texts.h"
-#include "menu_bar_style.h"
+#include "menu_bar.h"
 #include "patches/count_patches.h"
 #include "patches/item_swaps.h"
 #include "patches/name_change.h"
@@ -141,7 +141,7 @@ void FrmVorbel::buildWindow() {
 }
 
 void FrmVorbel::buildMenu() {
-    drawMenuBarExtensionIcon();
+    prepareMenuBar(*this);
     auto* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Fhelp"));
     const struct {

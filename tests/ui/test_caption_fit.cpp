@@ -1,6 +1,6 @@
 // CTest starts this test once for each font resolution and screen scale; at each, every button
-// caption of every window must fit its button as a painter lays it out, and the buttons of a
-// window must show their captions in one size.
+// caption of every window must be drawn within its caption area, and the buttons of a window must
+// show their captions in one size.
 
 #include "support/scripted_dialogs.h"
 #include "ui/caption_button.h"
@@ -9,7 +9,6 @@
 #include "ui/stat_mod.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 
 using vorbel::CaptionButton;
@@ -17,18 +16,20 @@ using vorbel::testing::ScriptedDialogs;
 
 namespace {
 
-constexpr qreal InchesPerMetre = 1 / 0.0254;
-
-// The bounds of `button`'s caption as a painter lays it out on a device of the button's scale
-// and font resolution.
-QRectF paintedCaption(const CaptionButton& button) {
-    QImage device(button.size() * button.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    device.setDevicePixelRatio(button.devicePixelRatioF());
-    device.setDotsPerMeterX(qRound(button.logicalDpiX() * InchesPerMetre));
-    device.setDotsPerMeterY(qRound(button.logicalDpiY() * InchesPerMetre));
-    QPainter painter(&device);
-    painter.setFont(button.captionFont());
-    return painter.boundingRect(QRectF(button.captionRect()), button.captionFlags(), button.text());
+// Where `button` puts ink for its caption, in device pixels: the pixels that differ between the
+// button drawn with its caption and drawn without it.
+QRect captionInk(CaptionButton& button) {
+    const auto withCaption = button.grab().toImage();
+    const auto caption = button.text();
+    button.setText(QString());
+    const auto withoutCaption = button.grab().toImage();
+    button.setText(caption);
+    QRect ink;
+    for (int y = 0; y < withCaption.height(); ++y)
+        for (int x = 0; x < withCaption.width(); ++x)
+            if (withCaption.pixel(x, y) != withoutCaption.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
 }
 
 void verifyCaptions(QWidget& window) {
@@ -37,16 +38,23 @@ void verifyCaptions(QWidget& window) {
     const auto buttons = window.findChildren<CaptionButton*>();
     QVERIFY(!buttons.isEmpty());
     const auto shared = buttons.first()->captionFont().pointSizeF();
-    for (const auto* button : buttons) {
-        const auto area = QRectF(button->captionRect());
-        const auto needed = paintedCaption(*button);
-        QVERIFY2(needed.width() <= area.width() && needed.height() <= area.height(),
-                 qPrintable(QStringLiteral("%1 needs %2 by %3 pixels, its button has %4 by %5")
+    for (auto* button : buttons) {
+        const auto ratio = button->devicePixelRatioF();
+        const auto area = button->captionRect();
+        const QRectF deviceArea(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio);
+        const auto ink = captionInk(*button);
+        QVERIFY2(!ink.isEmpty() && deviceArea.contains(QRectF(ink)),
+                 qPrintable(QStringLiteral("%1 draws its caption over %2,%3 %4 by %5 device "
+                                           "pixels, its caption area is %6,%7 %8 by %9")
                                 .arg(button->objectName())
-                                .arg(needed.width())
-                                .arg(needed.height())
-                                .arg(area.width())
-                                .arg(area.height())));
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(deviceArea.x())
+                                .arg(deviceArea.y())
+                                .arg(deviceArea.width())
+                                .arg(deviceArea.height())));
         QVERIFY2(button->captionFont().pointSizeF() == shared,
                  qPrintable(QStringLiteral("%1 is set in %2 pt, %3 in %4 pt")
                                 .arg(button->objectName())

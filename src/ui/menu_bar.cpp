@@ -1,7 +1,11 @@
-#include "menu_bar_style.h"
+#include "menu_bar.h"
+
+#include "control_table.h"
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -57,13 +61,18 @@ public:
     }
 };
 
-} // namespace
-
 void drawMenuBarExtensionIcon() {
     if (dynamic_cast<DrawnExtensionIconStyle*>(QApplication::style()))
         return;
     // The proxy takes the present style over as its base, so the application keeps it.
     QApplication::setStyle(new DrawnExtensionIconStyle(QApplication::style()));
+}
+
+} // namespace
+
+void prepareMenuBar(QMainWindow& window) {
+    drawMenuBarExtensionIcon();
+    window.menuBar()->setFont(designFont());
 }
 
 } // namespace vorbel
