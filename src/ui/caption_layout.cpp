@@ -9,39 +9,34 @@
 
 namespace vorbel {
 
-namespace {
-
-constexpr QChar AccessKeyMark(u'&');
-
-struct PlainCaption {
-    QString text;
-    QList<QTextLayout::FormatRange> accessKeys;
-};
-
-PlainCaption withoutMarks(const QString& caption, bool underlineAccessKeys) {
-    PlainCaption plain;
-    QTextCharFormat underlined;
-    underlined.setFontUnderline(true);
+ShownCaption withoutAccessKeyMarks(const QString& caption) {
+    constexpr QChar Mark(u'&');
+    ShownCaption shown;
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == AccessKeyMark) {
+        if (caption[i] == Mark) {
             if (++i == caption.size())
                 break;
-            if (caption[i] != AccessKeyMark && underlineAccessKeys)
-                plain.accessKeys.append({static_cast<int>(plain.text.size()), 1, underlined});
+            if (caption[i] != Mark)
+                shown.accessKeys.append(static_cast<int>(shown.text.size()));
         }
-        plain.text.append(caption[i]);
+        shown.text.append(caption[i]);
     }
-    return plain;
+    return shown;
 }
-
-} // namespace
 
 CaptionLayout::CaptionLayout(const QString& caption, const QFont& font, const QPaintDevice* device,
                              qreal width, bool underlineAccessKeys)
     : m_layout(QString(), font, device) {
-    auto plain = withoutMarks(caption, underlineAccessKeys);
-    m_layout.setText(plain.text);
-    m_layout.setFormats(plain.accessKeys);
+    const auto shown = withoutAccessKeyMarks(caption);
+    m_layout.setText(shown.text);
+    if (underlineAccessKeys) {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        QList<QTextLayout::FormatRange> keys;
+        for (const auto key : shown.accessKeys)
+            keys.append({key, 1, underlined});
+        m_layout.setFormats(keys);
+    }
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     m_layout.setTextOption(option);

@@ -8,6 +8,14 @@ class QPainter;
 
 namespace vorbel {
 
+// A caption with its access key marks taken out: the text as it is shown, and where in it the
+// letters stand that an ampersand marked. Two ampersands stand for one and mark nothing.
+struct ShownCaption {
+    QString text;
+    QList<int> accessKeys;
+};
+[[nodiscard]] ShownCaption withoutAccessKeyMarks(const QString& caption);
+
 // A caption laid out as it is drawn: broken into lines at word boundaries to fit a width, each
 // line centred, the whole centred in its area, and the letter after each ampersand underlined
 // where the style shows access keys (two ampersands stand for one). Measuring a caption and

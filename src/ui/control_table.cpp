@@ -2,6 +2,7 @@
 
 #include "caption_button.h"
 #include "caption_label.h"
+#include "caption_layout.h"
 #include "directory_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -55,16 +56,6 @@ QFont designFont() {
     return font;
 }
 
-QString withoutAccessKey(const QString& caption) {
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        plain.append(caption[i]);
-    }
-    return plain;
-}
-
 QWidget* createControl(const ControlDesign& design, QWidget* parent) {
     auto* widget = create(design, parent);
     widget->setObjectName(QString::fromLatin1(design.name));
@@ -75,7 +66,7 @@ QWidget* createControl(const ControlDesign& design, QWidget* parent) {
     if (design.accessibleName)
         widget->setAccessibleName(QString::fromLatin1(design.accessibleName));
     else if (design.kind == ControlKind::Button)
-        widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(design.caption)));
+        widget->setAccessibleName(withoutAccessKeyMarks(QString::fromLatin1(design.caption)).text);
     if (design.kind == ControlKind::Button)
         widget->setAccessibleDescription(tooltip);
     return widget;
