@@ -1,7 +1,8 @@
 // Draws Vorbel's pictures at build time for the common screen scales, so that the program shows
 // them without drawing them first. For each scale it writes one file, named after the scale as
 // given with an "x" after it, that holds the pixels of every picture at that scale one after the
-// other, in the order of AllPictures, row by row, as the program reads them back.
+// other, in the order of AllPictures, row by row in this machine's byte order, as the program
+// built alongside it reads them back.
 //
 //     prepare_pictures -platform offscreen DIRECTORY SCALE...
 
