@@ -1,17 +1,21 @@
 #include "caption_button.h"
 
-#include <QFontMetrics>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace vorbel {
 
 namespace {
 
-// Below this a caption would no longer be legible; it is then drawn at this size regardless.
-constexpr qreal SmallestPointSize = 6.0;
-constexpr qreal PointSizeStep = 0.5;
+// Below this a caption would no longer be legible; it is then drawn at this size regardless. The
+// buttons are laid out in logical pixels, so a caption needs the same pixel size at every font
+// setting and never comes near it.
+constexpr qreal SmallestPixelSize = 6.0;
+constexpr qreal PointSizeStep = 0.25;
 constexpr int CaptionMargin = 2;
+constexpr qreal PointsPerInch = 72.0;
 
 } // namespace
 
@@ -22,24 +26,59 @@ QRect CaptionButton::captionRect() const {
     return rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
 }
 
-int CaptionButton::captionFlags() const {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const bool underline = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) != 0;
-    return Qt::AlignCenter | Qt::TextWordWrap |
-           (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
+void CaptionButton::forgetStaleLayouts() const {
+    LaidOutFor now{.caption = text(),
+                   .area = captionRect().size(),
+                   .font = font(),
+                   .dpi = logicalDpiY(),
+                   .ratio = devicePixelRatioF(),
+                   .underlineAccessKeys =
+                       style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0};
+    if (now == m_laidOutFor)
+        return;
+    m_laidOutFor = std::move(now);
+    m_layouts.clear();
+}
+
+const CaptionLayout& CaptionButton::layoutAt(qreal pointSize) const {
+    auto& layout = m_layouts[pointSize];
+    if (!layout) {
+        auto shown = m_laidOutFor.font;
+        shown.setPointSizeF(pointSize);
+        layout = std::make_unique<CaptionLayout>(m_laidOutFor.caption, shown, this,
+                                                 m_laidOutFor.area.width(),
+                                                 m_laidOutFor.underlineAccessKeys);
+    }
+    return *layout;
+}
+
+bool CaptionButton::fitsAt(qreal pointSize) const {
+    return layoutAt(pointSize).fits(m_laidOutFor.area);
+}
+
+qreal CaptionButton::sharedPointSize() const {
+    QList<const CaptionButton*> neighbours{this};
+    if (const auto* parent = parentWidget()) {
+        neighbours.clear();
+        for (const auto* button : parent->findChildren<CaptionButton*>(Qt::FindDirectChildrenOnly))
+            neighbours.append(button);
+    }
+    for (const auto* button : neighbours)
+        button->forgetStaleLayouts();
+    const auto smallest = SmallestPixelSize * PointsPerInch / logicalDpiY();
+    // From the largest size down, so a caption is laid out at sizes above the shared one only
+    // until the first caption that does not fit there.
+    for (auto size = font().pointSizeF(); size > smallest; size -= PointSizeStep) {
+        if (std::all_of(neighbours.cbegin(), neighbours.cend(),
+                        [size](const auto* button) { return button->fitsAt(size); }))
+            return size;
+    }
+    return smallest;
 }
 
 QFont CaptionButton::captionFont() const {
-    const auto area = captionRect();
     auto shown = font();
-    for (auto size = shown.pointSizeF(); size > SmallestPointSize; size -= PointSizeStep) {
-        shown.setPointSizeF(size);
-        const auto needed = QFontMetrics(shown).boundingRect(area, captionFlags(), text());
-        if (needed.width() <= area.width() && needed.height() <= area.height())
-            return shown;
-    }
-    shown.setPointSizeF(SmallestPointSize);
+    shown.setPointSizeF(sharedPointSize());
     return shown;
 }
 
@@ -48,13 +87,13 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    painter.setFont(captionFont());
-    auto area = captionRect();
+    QRectF area(captionRect());
     if (isDown())
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    painter.drawItemText(area, captionFlags(), palette(), isEnabled(), text(),
-                         QPalette::ButtonText);
+    painter.setPen(palette().color(isEnabled() ? palette().currentColorGroup() : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    layoutAt(sharedPointSize()).draw(painter, area);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

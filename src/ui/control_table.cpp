@@ -2,12 +2,13 @@
 
 #include "caption_button.h"
 #include "caption_label.h"
+#include "caption_layout.h"
 #include "directory_list.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "picture_box.h"
 #include "twips.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,13 +28,8 @@ QWidget* create(const ControlDesign& control, QWidget* parent) {
     }
     case ControlKind::TextBox:
         return new QLineEdit(caption, parent);
-    case ControlKind::Picture: {
-        auto* picture = new QLabel(parent);
-        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (control.picture)
-            picture->setPixmap(control.picture(parent->devicePixelRatioF()));
-        return picture;
-    }
+    case ControlKind::Picture:
+        return new PictureBox(control.picture, parent);
     case ControlKind::FileList:
         return new FileList(parent);
     case ControlKind::DirectoryList:
@@ -51,17 +47,13 @@ QFont designFont() {
     font.setPointSize(8);
     // Slightly narrower than the font's own width, so that most captions fit on their buttons.
     font.setStretch(QFont::SemiCondensed);
+    // Set on the pixel grid, as the designs are measured in whole pixels; a hinted glyph is also
+    // drawn once, where one placed between pixels is drawn again at each fraction it falls on.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    // Captions and names are Latin-1, which needs no shaping; leaving it out saves a text engine
+    // pass over every caption.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
-}
-
-QString withoutAccessKey(const QString& caption) {
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        plain.append(caption[i]);
-    }
-    return plain;
 }
 
 QWidget* createControl(const ControlDesign& design, QWidget* parent) {
@@ -74,7 +66,7 @@ QWidget* createControl(const ControlDesign& design, QWidget* parent) {
     if (design.accessibleName)
         widget->setAccessibleName(QString::fromLatin1(design.accessibleName));
     else if (design.kind == ControlKind::Button)
-        widget->setAccessibleName(withoutAccessKey(QString::fromLatin1(design.caption)));
+        widget->setAccessibleName(withoutAccessKeyMarks(QString::fromLatin1(design.caption)).text);
     if (design.kind == ControlKind::Button)
         widget->setAccessibleDescription(tooltip);
     return widget;

@@ -64,7 +64,4 @@ template <typename Control>
 // The font the window designs are measured for: captions fit their controls in it.
 [[nodiscard]] QFont designFont();
 
-// A caption without the ampersand that marks its access key.
-[[nodiscard]] QString withoutAccessKey(const QString& caption);
-
 } // namespace vorbel

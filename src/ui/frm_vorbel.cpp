@@ -7,6 +7,7 @@
 #include "core/patch_command.h"
 #include "file_req.h"
 #include "main_window_texts.h"
+#include "menu_bar.h"
 #include "patches/count_patches.h"
 #include "patches/item_swaps.h"
 #include "patches/name_change.h"
@@ -166,6 +167,7 @@ void FrmVorbel::changeEvent(QEvent* event) {
 }
 
 void FrmVorbel::buildMenu() {
+    prepareMenuBar(*this);
     auto* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Fhelp"));
     const struct {

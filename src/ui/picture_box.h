@@ -1,0 +1,27 @@
+#pragma once
+
+#include "control_table.h"
+
+#include <QLabel>
+
+namespace vorbel {
+
+// A picture control: shows its picture drawn for the device pixel ratio of the screen its window
+// is on, and has it drawn again when the window moves to a screen of another ratio, so it stays
+// sharp on every screen.
+class PictureBox : public QLabel {
+    Q_OBJECT
+
+public:
+    PictureBox(PictureSource source, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void showForScreen();
+
+    PictureSource m_source;
+};
+
+} // namespace vorbel
