@@ -7,13 +7,13 @@ namespace vorbel {
 namespace {
 
 // Zero exactly where the marker begins.
-Byte markerMiss(const Byte* at) {
+VORBEL_SCAN_INLINE Byte markerMiss(const Byte* at) {
     return static_cast<Byte>((at[0] ^ MarkerFirst) | (at[1] ^ MarkerSecond));
 }
 
 // Zero exactly where every one of the bytes lies from 1 to 10: shifted down by one, 0 wraps round
 // to 255, so the greatest of them lies from 0 to 9 exactly then.
-template <std::size_t... Offsets> Byte outOfRange(const Byte* at) {
+template <std::size_t... Offsets> VORBEL_SCAN_INLINE Byte outOfRange(const Byte* at) {
     Byte greatest = 0;
     ((greatest = std::max(greatest, static_cast<Byte>(at[Offsets] - LowestAttribute))), ...);
     constexpr Byte Span = HighestAttribute - LowestAttribute;
@@ -21,13 +21,13 @@ template <std::size_t... Offsets> Byte outOfRange(const Byte* at) {
 }
 
 // Zero exactly where all seven attribute bytes lie from 1 to 10.
-Byte blockMiss(const Byte* at) {
+VORBEL_SCAN_INLINE Byte blockMiss(const Byte* at) {
     return outOfRange<0, 4, 8, 12, 16, 20, 24>(at);
 }
 
 // Zero where the first, the middle and the last attribute byte lie from 1 to 10, as in every
 // block.
-Byte blockEndsMiss(const Byte* at) {
+VORBEL_SCAN_INLINE Byte blockEndsMiss(const Byte* at) {
     return outOfRange<0, 12, LastAttributeOffset>(at);
 }
 

@@ -8,16 +8,20 @@
 #include <optional>
 #include <vector>
 
-// A scan's loops are inlined whole into it, so the compiler tests a block of candidates with
-// vector instructions. Where the loader can choose between versions of a function, a scan is
-// built for processors with AVX2 as well as for every x86-64 one, and the machine runs the faster
-// it supports.
+// Where the loader can choose between versions of a function, a scan is built for processors with
+// AVX2 as well as for every x86-64 one, and the machine runs the faster it supports.
 #if defined(__x86_64__) && defined(__gnu_linux__)
-#define VORBEL_SCAN_CLONES __attribute__((target_clones("avx2", "default"), flatten))
-#elif defined(__GNUC__)
-#define VORBEL_SCAN_CLONES __attribute__((flatten))
+#define VORBEL_SCAN_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VORBEL_SCAN_CLONES
+#endif
+
+// A scan's loops and tests are inlined whole into it, so that the compiler tests a block of
+// candidates with vector instructions, those of the scan's own version.
+#if defined(__GNUC__)
+#define VORBEL_SCAN_INLINE __attribute__((always_inline)) inline
+#else
+#define VORBEL_SCAN_INLINE inline
 #endif
 
 namespace vorbel {
@@ -104,8 +108,8 @@ template <class Miss> [[nodiscard]] bool anyZero(const Byte* at, std::size_t cou
 // blocks are passed over on its word. Only a block where both are zero somewhere is gone through
 // again a candidate at a time.
 template <class Sieve, class Miss>
-[[nodiscard]] std::optional<std::size_t> firstZero(const Byte* bytes, std::size_t first,
-                                                   std::size_t last, Sieve sieve, Miss miss) {
+[[nodiscard]] VORBEL_SCAN_INLINE std::optional<std::size_t>
+firstZero(const Byte* bytes, std::size_t first, std::size_t last, Sieve sieve, Miss miss) {
     constexpr std::size_t Block = 256;
     for (std::size_t i = first; i < last; i += Block) {
         const auto count = std::min(Block, last - i);

@@ -129,7 +129,7 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
     QString undoReason;
     for (auto i = written.size(); i-- > 0;) {
         const auto changed =
-            bytesOf(old[i]).first(std::min<std::size_t>(written[i], old[i].size()));
+            bytesOf(old[i]).first(std::min(written[i], static_cast<std::size_t>(old[i].size())));
         QString failed;
         if (put(runs[i].position, changed, failed) < changed.size())
             undoReason = failed;

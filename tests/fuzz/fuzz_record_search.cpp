@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         1, static_cast<std::int64_t>(data[2]) % (static_cast<std::int64_t>(file.size()) + 3) - 1);
 
     const vorbel::testing::MemorySource source(file);
-    const auto found =
-        vorbel::findRecord(source, source.length().value(), key, startOffset, chunkSize);
+    const auto found = vorbel::findRecord(source, source.length(), key, startOffset, chunkSize);
     const auto expected = vorbel::testing::referenceSearch(
         QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())),
         static_cast<char>(key), startOffset);

@@ -41,7 +41,15 @@ type_to "$requester" "$save"
 keys_to "$requester" alt+l
 wait_until window_gone 'Open File'
 
-keys_to "$main" alt+b
+# Right after the requester closes, the main window may still be leaving its modal state and
+# miss a key: the command key goes again until its busy notice shows.
+busy_shown() { xdotool search --onlyvisible --name '^Vorbel$' >/dev/null 2>&1; }
+for attempt in 1 2 3; do
+    keys_to "$main" alt+b
+    tries=50
+    until busy_shown || ((--tries == 0)); do sleep 0.1; done
+    busy_shown && break
+done
 busy="$(ok_next_box none)"
 ok_next_box "$busy" >/dev/null
 wait_until cmp -s "$save" "$expected"
