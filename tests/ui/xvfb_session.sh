@@ -15,8 +15,10 @@ xvfb_stop() {
 # Keeps the status the script ends with, whatever stopping the servers returns.
 trap 'status=$?; xvfb_stop; exit $status' EXIT
 
-# Starts Xvfb on the first free display and exports DISPLAY and XAUTHORITY for it.
+# Starts Xvfb on the first free display, with a screen of $1 (1024x768x24 unless given), and
+# exports DISPLAY and XAUTHORITY for it.
 xvfb_start() {
+    local screen="${1:-1024x768x24}"
     export XAUTHORITY="$xvfb_workdir/Xauthority"
     local cookie
     cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
@@ -26,7 +28,7 @@ xvfb_start() {
     mkfifo "$xvfb_workdir/display"
     exec {display_fd}<>"$xvfb_workdir/display"
     Xvfb -displayfd "$display_fd" -noreset -nolisten tcp -auth "$XAUTHORITY" \
-        -screen 0 1024x768x24 >"$xvfb_workdir/xvfb.log" 2>&1 &
+        -screen 0 "$screen" >"$xvfb_workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local number=
     read -r -t 30 number <&"$display_fd" || true
