@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for Vorbel's start-up: an empty Qt Widgets window of the main window's client size,
 // ending once its first frame is on screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "first_window_probe.h"
 
 #include "first_frame_fd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor with one line of text: the empty window of first_window_bare with a label in it, so
 // the price of the font database and the first font is paid here as well.
 

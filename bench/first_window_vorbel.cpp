@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vorbel's start-up exactly as src/main.cpp runs it, ending once the main window's first frame is
 // on screen.
 

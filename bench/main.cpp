@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times SearchFile and the attribute scan over whole files without a match against the floors
 // they cannot beat: one read of the whole file with the system's own calls, and memchr over the
 // same bytes in memory.

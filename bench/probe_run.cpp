@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "probe_run.h"
 
 #include "first_frame_fd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan_check.h"
 
 #include "attributes/attribute_scan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times Vorbel's start-up, from spawning the process to its main window's first frame, and its
 // peak memory, against a bare Qt Widgets window built the same way and the same window with one
 // line of text, all measured in the same run.

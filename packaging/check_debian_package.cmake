@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the build in BUILD_DIR into OUT, as `cpack -G DEB` does there, and
 # checks what it holds, what it depends on, how its binary is hardened, and that LINTIAN finds
 # no error and no warning in it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the icon that the installed desktop file DESKTOP_FILE names is installed in the
 # scalable folder ICON_DIR of the hicolor theme.
 file(STRINGS ${DESKTOP_FILE} icon_line REGEX "^Icon=")

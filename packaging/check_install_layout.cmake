@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless every path of the list EXPECTED, relative to STAGE, was installed there.
 set(missing)
 foreach(path IN LISTS EXPECTED)

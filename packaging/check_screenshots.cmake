@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the metainfo METAINFO names screenshots and each of them is in SCREENSHOT_DIR,
 # the folder that is published under the website's screenshots/ address.
 file(READ ${METAINFO} metainfo)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests that the installed files are complete and that desktops and software centres accept them.
 set(VORBEL_STAGE ${CMAKE_CURRENT_BINARY_DIR}/install-stage)
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the manual page, and the copyright notice and changelog where Debian looks for them.
 # The manual page and the changelog are compressed with gzip -9n, as Debian keeps them: the
 # highest compression, and neither name nor time stored, so that each build gives the same bytes.

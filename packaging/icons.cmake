@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the hand-drawn SVG icon and, where rsvg-convert (librsvg2-bin) is at hand, PNGs of
 # it in the usual sizes for desktops that do not scale SVG icons.
 set(VORBEL_ICON_SVG ${CMAKE_CURRENT_SOURCE_DIR}/${VORBEL_APP_ID}.svg)

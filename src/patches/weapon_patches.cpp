@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_patches.h"
 
 #include "core/messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws Vorbel's pictures at build time for the common screen scales, so that the program shows
 // them without drawing them first. For each scale it writes one file, named after the scale as
 // given with an "x" after it, that holds the pixels of every picture at that scale one after the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The code that draws the pictures, shared by the windows and by the tool that draws them at
 # build time for the common screen scales.
 add_library(vorbel_picture_drawing STATIC picture_drawing.cpp picture_drawing.h)

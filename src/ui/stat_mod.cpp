@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stat_mod.h"
 
 #include "attributes/attribute_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // moc of Qt 6.4 cannot parse the standard library's concepts that this header pulls in; it does

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window icon built into the program, for desktops whose icon theme lacks Vorbel's: PNGs of
 # the SVG icon in the usual sizes, since Qt draws SVG only with its SVG module.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

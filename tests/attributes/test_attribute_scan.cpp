@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "attributes/attribute_scan.h"
 #include "core/save_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save can be huge and almost all holes, as a sparse file or a damaged copy is: the scans read
 // it through one small buffer, so they take no more memory for it than for a small one, and they
 // only read, so the file takes no more disk space afterwards than before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/loaded_save.h"
 #include "core/patch_command.h"
 #include "patches/count_patches.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the main window and the attribute editor against every fault a save file can
 // meet after it was loaded: removed, locked, replaced, cut short, on a full disk, on storage that
 // fails to flush, swapped for another save by another program at the worst moment. Whatever the

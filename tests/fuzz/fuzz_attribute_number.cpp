@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the answer parser of the Modify commands against a plain statement of its rule: a number
 // is blanks, an optional sign, digits with an optional fraction after a full stop (either side
 // of the point may be empty, not both), and blanks;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the attribute scan against the position-by-position rule on every input: the first byte
 // picks the chunk size, the rest is the file.
 #include "attributes/attribute_scan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the record search against the position-by-position rule on every input: the first byte
 // is the key, the second picks the chunk size, the third the start offset, the rest is the file.
 #include "core/record_search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "patches/count_patches.h"
 #include "patches/item_swaps.h"
 #include "patches/stack_exchanges.h"

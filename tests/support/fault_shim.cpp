@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a test process, this library lets the test make the system's own calls fail or
 // race the way real storage and other programs do: a flush to the device that fails, and a file
 // renamed over the save the moment a handle on it is closed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a private X server and a private session bus, where the
 # accessibility bus starts on demand, and checks what a screen reader hears from it through the
 # AT-SPI tree (accessibility_tree.py). Needs at-spi2-core, python3-pyatspi and dbus-daemon.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads what a screen reader hears from the real program, through the AT-SPI tree.
 
 Runs on the session bus and the X server that accessibility.sh started: starts the program, loads

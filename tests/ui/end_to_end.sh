@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a private X server, loads a save through the file requester with
 # real key presses, runs "&Bottle Cap Mod" and checks the file's bytes afterwards.
 # Usage: end_to_end.sh PATH_TO_VORBEL

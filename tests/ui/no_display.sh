@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program with an empty environment, so with no display and no platform chosen:
 # it must say so in one line and end with status 1, rather than abort inside Qt.
 # Usage: no_display.sh PATH_TO_VORBEL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTest starts this test once for each font resolution and screen scale; at each, every button
 // caption of every window must be drawn within its caption area, and the buttons of a window must
 // show their captions in one size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/file_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "palettes.h"
 #include "support/expected_texts.h"
 #include "support/save_fixture.h"

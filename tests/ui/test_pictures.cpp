@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures on two screens of different scales, and the pictures the build prepared against
 // the code that draws them.
 

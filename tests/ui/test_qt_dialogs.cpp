@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "box_answers.h"
 #include "ui/main_window_texts.h"
 #include "ui/painted_text.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end test and the screenshot script: starts a private X server with its
 # own cookie, and helpers to wait for Vorbel's windows and drive them with real key presses.
 # Needs Xvfb, xauth and xdotool.
