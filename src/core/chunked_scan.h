@@ -97,7 +97,8 @@ Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_
 
 // Whether `miss(at + i)` is zero for any i below `count`. `miss` computes a byte without a
 // branch, so that a compiler tests many candidates at once, the more so for a count it knows.
-template <class Miss> [[nodiscard]] bool anyZero(const Byte* at, std::size_t count, Miss miss) {
+template <class Miss>
+[[nodiscard]] VORBEL_SCAN_INLINE bool anyZero(const Byte* at, std::size_t count, Miss miss) {
     Byte least = 0xFF;
     for (std::size_t i = 0; i < count; ++i)
         least = std::min(least, miss(at + i));
@@ -106,18 +107,28 @@ template <class Miss> [[nodiscard]] bool anyZero(const Byte* at, std::size_t cou
 
 // The first index i in [first, last) at which `miss(bytes + i)` is zero, looked for a block at a
 // time; `sieve` must be zero wherever `miss` is, and may be cheaper to compute, so that most
-// blocks are passed over on its word. Only a block where both are zero somewhere is gone through
-// again a candidate at a time.
+// blocks are passed over on its word. A block the sieve let through in vain is followed by one
+// tested in full straight away: on bytes made to pass the sieve everywhere, that saves half its
+// cost. Only a block where `miss` is zero somewhere is gone through again a candidate at a time.
 template <class Sieve, class Miss>
 [[nodiscard]] VORBEL_SCAN_INLINE std::optional<std::size_t>
 firstZero(const Byte* bytes, std::size_t first, std::size_t last, Sieve sieve, Miss miss) {
     constexpr std::size_t Block = 256;
+    bool sieveFirst = true;
     for (std::size_t i = first; i < last; i += Block) {
         const auto count = std::min(Block, last - i);
         const bool whole = count == Block;
-        if (whole ? !anyZero(bytes + i, Block, sieve) || !anyZero(bytes + i, Block, miss)
-                  : !anyZero(bytes + i, count, miss))
+        // A whole block's count is known to the compiler, which then unrolls its loop.
+        const auto anyIn = [&](auto test) {
+            return whole ? anyZero(bytes + i, Block, test) : anyZero(bytes + i, count, test);
+        };
+        const bool sieved = sieveFirst && whole;
+        if (sieved && !anyIn(sieve))
             continue;
+        if (!anyIn(miss)) {
+            sieveFirst = !sieved;
+            continue;
+        }
         for (std::size_t j = i; j < i + count; ++j)
             if (miss(bytes + j) == 0)
                 return j;
