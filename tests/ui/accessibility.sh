@@ -10,11 +10,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_session.sh"
 
 # 400 zero bytes holding the name "Ada", the attribute marker at 101 and ST to LK from 201 on.
-put() { printf "$2" | dd of="$3" bs=1 seek="$(($1 - 1))" conv=notrunc status=none; }
 save="$xvfb_workdir/slot01/save.dat"
-mkdir -p "$(dirname "$save")"
-head -c 400 /dev/zero >"$save"
-put 30 'Ada' "$save"
+new_save "$save" 'Ada'
 put 101 'FP' "$save"
 put 201 '\0\0\0\5\0\0\0\6\0\0\0\4\0\0\0\7\0\0\0\5\0\0\0\10\0\0\0\6' "$save"
 

@@ -9,11 +9,8 @@ source "$(dirname "$0")/xvfb_session.sh"
 
 # 400 zero bytes holding the name "Ada" and a bottle caps record whose key byte is at position
 # 200 with 7 caps in its count field, 51 bytes before the key.
-put() { printf "$2" | dd of="$3" bs=1 seek="$(($1 - 1))" conv=notrunc status=none; }
 save="$xvfb_workdir/slot01/save.dat"
-mkdir -p "$(dirname "$save")"
-head -c 400 /dev/zero >"$save"
-put 30 'Ada' "$save"
+new_save "$save" 'Ada'
 put 149 '\x00\x00\x00\x07' "$save"
 put 197 '\x00\x00\x00\x29\xff\xff\xff\xff' "$save"
 expected="$xvfb_workdir/expected.dat"

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QStyle>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -27,6 +28,20 @@ inline QPalette darkPalette() {
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     dark.setColor(QPalette::Shadow, QColor(10, 12, 20));
     return dark;
+}
+
+// The rows of a test of a window's backdrop: the palette, whether it is set after the window
+// opened or before, and the backdrop it must give: black in the light scheme, as the windows
+// are designed, the dark scheme's shadow colour in the dark one.
+inline void addBackdropRows() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("afterOpening");
+    QTest::addColumn<QColor>("backdrop");
+    const auto light = lightPalette();
+    const auto dark = darkPalette();
+    QTest::newRow("light") << light << false << QColor(Qt::black);
+    QTest::newRow("dark") << dark << false << dark.color(QPalette::Shadow);
+    QTest::newRow("dark after the window opened") << dark << true << dark.color(QPalette::Shadow);
 }
 
 // Sets a palette on the application for as long as it lives.

@@ -353,16 +353,9 @@ void TestFrmVorbel::longPathIsShortenedInTheMiddle() {
     QCOMPARE(accessibleText(label, QAccessible::Name), longPath);
 }
 
+// The system's window frame colour.
 void TestFrmVorbel::backColourFollowsThePalette_data() {
-    QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<bool>("afterOpening"); // else set before the window opens
-    QTest::addColumn<QColor>("backColour");
-    const auto light = vorbel::testing::lightPalette();
-    const auto dark = vorbel::testing::darkPalette();
-    // The system's window frame colour, black in a light scheme; dark in a dark one.
-    QTest::newRow("light") << light << false << QColor(Qt::black);
-    QTest::newRow("dark") << dark << false << dark.color(QPalette::Shadow);
-    QTest::newRow("dark after the window opened") << dark << true << dark.color(QPalette::Shadow);
+    vorbel::testing::addBackdropRows();
 }
 
 // What the window paints between the file name and the emblem is its back colour; the labels
@@ -370,7 +363,7 @@ void TestFrmVorbel::backColourFollowsThePalette_data() {
 void TestFrmVorbel::backColourFollowsThePalette() {
     QFETCH(QPalette, palette);
     QFETCH(bool, afterOpening);
-    QFETCH(QColor, backColour);
+    QFETCH(QColor, backdrop);
     std::optional<vorbel::testing::ApplicationPalette> scheme;
     if (!afterOpening)
         scheme.emplace(palette);
@@ -385,7 +378,7 @@ void TestFrmVorbel::backColourFollowsThePalette() {
         return window.centralWidget()->grab().toImage().pixelColor(where);
     };
     // The application tells its windows of a new palette a moment later.
-    QTRY_COMPARE(shown({320, 310}), backColour);
+    QTRY_COMPARE(shown({320, 310}), backdrop);
     QCOMPARE(shown({300, 319}), QColor(128, 128, 128));
     const auto* quit = controlOf(window, QStringLiteral("btn_Quit"));
     QCOMPARE(quit->palette().color(QPalette::Button), palette.color(QPalette::Mid));

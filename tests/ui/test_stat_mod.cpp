@@ -503,16 +503,9 @@ void TestStatMod::keysPressButtonsAndCancel() {
     QCOMPARE(file.contents(), testing::attributeSave().data());
 }
 
+// The system colour for window text.
 void TestStatMod::coloursFollowThePalette_data() {
-    QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<bool>("afterOpening"); // else set before the window opens
-    QTest::addColumn<QColor>("backdrop");
-    const auto light = testing::lightPalette();
-    const auto dark = testing::darkPalette();
-    // The system colour for window text, black in a light scheme; dark in a dark one.
-    QTest::newRow("light") << light << false << QColor(Qt::black);
-    QTest::newRow("dark") << dark << false << dark.color(QPalette::Shadow);
-    QTest::newRow("dark after the window opened") << dark << true << dark.color(QPalette::Shadow);
+    testing::addBackdropRows();
 }
 
 // The window is its backdrop around the controls; the label is a text field's background with

@@ -16,6 +16,16 @@ xvfb_stop() {
 # Keeps the status the script ends with, whatever stopping the servers returns.
 trap 'status=$?; xvfb_stop; exit $status' EXIT
 
+# Makes the save file $1: 400 zero bytes with the character's name $2 at position 30.
+new_save() {
+    mkdir -p "$(dirname "$1")"
+    head -c 400 /dev/zero >"$1"
+    put 30 "$2" "$1"
+}
+
+# Writes the bytes of the printf format $2 into the file $3 from the 1-based position $1 on.
+put() { printf "$2" | dd of="$3" bs=1 seek="$(($1 - 1))" conv=notrunc status=none; }
+
 # Starts Xvfb on the first free display, with a screen of $1 (1024x768x24 unless given), and
 # exports DISPLAY and XAUTHORITY for it.
 xvfb_start() {
