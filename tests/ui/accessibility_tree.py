@@ -104,6 +104,12 @@ try:
     main = window("Vorbel v1.09")
     keys(main, "alt+o")
     requester = window("Open File")
+    dialog = until("the file requester in the tree",
+                   lambda: next((child for child in app if child is not None
+                                 and child.name == "Open File"), None))
+    drives = until("the drive list in the tree",
+                   lambda: find(dialog, pyatspi.ROLE_COMBO_BOX))
+    check("the drive list's name", drives.name, "Drives")
     type_text(requester, save)
     keys(requester, "alt+l")
     until("the requester to close", lambda: window_gone("Open File"))

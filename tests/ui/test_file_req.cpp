@@ -259,11 +259,8 @@ void TestFileReq::controlsAsDesigned() {
     Requester requester;
     auto* control = requester.get<QWidget>(QTest::currentDataTag());
     QCOMPARE(control->geometry(), geometry);
-    // On Unix a combo box gives what it shows as its accessible name, and keeps its own apart.
-    const auto name = qobject_cast<QComboBox*>(control)
-                          ? control->accessibleName()
-                          : QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
-    QCOMPARE(name, accessibleName);
+    QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+             accessibleName);
     if (auto* button = qobject_cast<QPushButton*>(control))
         QCOMPARE(button->text(), caption);
     else if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
