@@ -129,10 +129,10 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
     // nothing was written could need space that a full disk no longer has.
     QString undoReason;
     for (auto i = written.size(); i-- > 0;) {
-        const auto changed =
+        const auto rewritten =
             bytesOf(old[i]).first(std::min(written[i], static_cast<std::size_t>(old[i].size())));
         QString failed;
-        if (put(runs[i].position, changed, failed) < changed.size())
+        if (put(runs[i].position, rewritten, failed) < rewritten.size())
             undoReason = failed;
     }
     if (this->length() != length && !m_file->resize(length))
