@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the attribute scan against the position-by-position rule on every input: the first byte
-// picks the chunk size, the rest is the file.
+// picks the chunk size, the rest is the file. Half the chunk sizes are small, so that chunk
+// boundaries are met everywhere; the other half hold whole blocks of candidates, which the scan
+// tests with its sieve first.
 #include "attributes/attribute_scan.h"
 
 #include "attributes/reference_attribute_scan.h"
@@ -12,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
         return 0;
-    const auto chunkSize = std::size_t{1} + data[0];
+    const auto chunkSize =
+        data[0] < 128 ? std::size_t{1} + data[0] : std::size_t{256} + (data[0] - 128u) * 64;
     const auto file = vorbel::ByteRun(data + 1, size - 1);
 
     const auto found = vorbel::findAttributeBlock(vorbel::testing::MemorySource(file), chunkSize);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the record search against the position-by-position rule on every input: the first byte
 // is the key, the second picks the chunk size, the third the start offset, the rest is the file.
+// Half the chunk sizes are small, so that chunk boundaries are met everywhere; the other half
+// hold whole blocks of candidates, which the search tests with its sieve first.
 #include "core/record_search.h"
 
 #include "core/reference_search.h"
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3)
         return 0;
     const auto key = data[0];
-    const auto chunkSize = std::size_t{8} + data[1];
+    const auto chunkSize =
+        data[1] < 128 ? std::size_t{8} + data[1] : std::size_t{256} + (data[1] - 128u) * 64;
     const auto file = vorbel::ByteRun(data + 3, size - 3);
     const auto startOffset = std::max<std::int64_t>(
         1, static_cast<std::int64_t>(data[2]) % (static_cast<std::int64_t>(file.size()) + 3) - 1);
