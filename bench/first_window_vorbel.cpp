@@ -3,13 +3,16 @@
 // on screen.
 
 #include "first_window_probe.h"
+#include "ui/application_identity.h"
 #include "ui/frm_vorbel.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    vorbel::setApplicationIdentity();
     vorbel::FrmVorbel window;
+    vorbel::showIconAfterFirstFrame(window);
     vorbel::bench::reportFirstFrame(window);
     window.show();
     return QApplication::exec();

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     vorbel::setApplicationIdentity();
     vorbel::FrmVorbel window;
+    vorbel::showIconAfterFirstFrame(window);
     window.show();
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@ class TestApplicationIdentity : public QObject {
 
 private slots:
     void namesTheProgramToTheDesktop();
+    void iconFollowsTheFirstFrame();
     void builtInIconHasTheUsualSizes();
 };
 
@@ -21,8 +22,17 @@ void TestApplicationIdentity::namesTheProgramToTheDesktop() {
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vorbel"));
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.vorbel.Vorbel"));
     vorbel::FrmVorbel window;
-    QVERIFY(!window.windowIcon().isNull());
     QCOMPARE(window.windowTitle(), QStringLiteral("Vorbel v1.09"));
+}
+
+// The program's icon, from the theme or built in, once the main window has shown its first frame.
+void TestApplicationIdentity::iconFollowsTheFirstFrame() {
+    vorbel::FrmVorbel window;
+    vorbel::showIconAfterFirstFrame(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
+    QVERIFY(!window.windowIcon().availableSizes().isEmpty());
 }
 
 void TestApplicationIdentity::builtInIconHasTheUsualSizes() {
