@@ -73,25 +73,27 @@ QWidget* createControl(const ControlDesign& design, QWidget* parent) {
     return widget;
 }
 
+namespace {
+
+template <class Control, class Signal>
+void connectTo(QWidget* control, Signal signal, QObject* receiver, std::function<void()> handler) {
+    QObject::connect(static_cast<Control*>(control), signal, receiver, std::move(handler));
+}
+
+} // namespace
+
 void connectEvent(QWidget* control, ControlKind kind, QObject* receiver,
                   std::function<void()> handler) {
     switch (kind) {
     case ControlKind::Button:
-        QObject::connect(static_cast<QPushButton*>(control), &QPushButton::clicked, receiver,
-                         std::move(handler));
-        return;
+        return connectTo<QPushButton>(control, &QPushButton::clicked, receiver, std::move(handler));
     case ControlKind::FileList:
-        QObject::connect(static_cast<FileList*>(control), &FileList::fileClicked, receiver,
-                         std::move(handler));
-        return;
+        return connectTo<FileList>(control, &FileList::fileClicked, receiver, std::move(handler));
     case ControlKind::DirectoryList:
-        QObject::connect(static_cast<DirectoryList*>(control), &DirectoryList::changed, receiver,
-                         std::move(handler));
-        return;
+        return connectTo<DirectoryList>(control, &DirectoryList::changed, receiver,
+                                        std::move(handler));
     case ControlKind::DriveList:
-        QObject::connect(static_cast<DriveList*>(control), &DriveList::changed, receiver,
-                         std::move(handler));
-        return;
+        return connectTo<DriveList>(control, &DriveList::changed, receiver, std::move(handler));
     case ControlKind::Label:
     case ControlKind::TextBox:
     case ControlKind::Picture:
