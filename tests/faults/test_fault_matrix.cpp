@@ -169,10 +169,7 @@ const Fault Faults[] = {
      },
      always, CannotOpen},
     {"fifo", plainSave,
-     [](Scene& s, ScriptedDialogs&, QString&) {
-         testing::replaceWithFifo(s.path);
-         return true;
-     },
+     [](Scene& s, ScriptedDialogs&, QString& why) { return testing::replaceWithFifo(s.path, why); },
      always, CannotOpen},
     {"empty", plainSave,
      [](Scene& s, ScriptedDialogs&, QString&) {

@@ -8,8 +8,12 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace vorbel::testing {
 
@@ -35,14 +39,31 @@ void replaceWithDirectory(const QString& path) {
         throw std::runtime_error("cannot make directory " + path.toStdString());
 }
 
-void replaceWithFifo(const QString& path) {
+bool replaceWithFifo(const QString& path, QString& why) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    why = QStringLiteral("Windows has no FIFOs in its file system");
+    return false;
+#else
+    Q_UNUSED(why);
     removeFile(path);
     if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
         throw std::runtime_error("cannot make FIFO " + path.toStdString());
+    return true;
+#endif
+}
+
+// The read-only attribute stops every writer on Windows; elsewhere root writes all the same.
+bool modeStopsWrites() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return geteuid() != 0;
+#endif
 }
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::make(const QString& path, QString& why) {
-    if (geteuid() != 0) {
+    if (modeStopsWrites()) {
         if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
             throw std::runtime_error("cannot chmod " + path.toStdString());
         return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(path, false));
@@ -62,6 +83,11 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why, const QString& size) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(size);
+    why = QStringLiteral("Windows mounts no small file system for a test");
+    return nullptr;
+#else
     std::unique_ptr<TinyDisk> disk(new TinyDisk);
     if (!disk->m_dir.isValid() ||
         !run(QStringLiteral("mount"),
@@ -71,6 +97,7 @@ std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why, const QString& size) {
         disk.reset();
     }
     return disk;
+#endif
 }
 
 TinyDisk::~TinyDisk() {
@@ -85,6 +112,37 @@ void TinyDisk::fill() const {
     while (filler.write(block) == block.size() && filler.flush()) {
     }
 }
+
+#ifdef Q_OS_WIN
+
+// A file that another handle has open cannot be opened for exclusive use.
+std::optional<int> descriptorsOpenOn(const QString& path) {
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                    0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return 0;
+    }
+    switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+        return 1;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> openDescriptorCount() {
+    DWORD count = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
+        return std::nullopt;
+    return static_cast<int>(count);
+}
+
+#else
 
 std::optional<int> descriptorsOpenOn(const QString& path) {
     const QDir fds(QStringLiteral("/proc/self/fd"));
@@ -104,5 +162,7 @@ std::optional<int> openDescriptorCount() {
     return static_cast<int>(
         fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
 }
+
+#endif
 
 } // namespace vorbel::testing

@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace vorbel::testing {
@@ -31,6 +32,10 @@ FailingFlushes::FailingFlushes(int count) {
 
 FailingFlushes::~FailingFlushes() {
     shimCall<void (*)(int)>("vorbel_fail_flushes")(0);
+}
+
+QString flushFailureReason() {
+    return qt_error_string(EIO);
 }
 
 void swapOnClose(const QString& path, const QString& replacement) {

@@ -22,6 +22,9 @@ public:
     FailingFlushes& operator=(const FailingFlushes&) = delete;
 };
 
+// The reason the system gives for a flush that fails here: an input/output error.
+[[nodiscard]] QString flushFailureReason();
+
 // When a handle on the file at `path` is next closed, `replacement` is renamed over it.
 void swapOnClose(const QString& path, const QString& replacement);
 
