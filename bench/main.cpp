@@ -11,6 +11,7 @@
 #include "result_table.h"
 #include "scan_check.h"
 #include "scratch_files.h"
+#include "support/saved_search.h"
 
 #include <QFile>
 
@@ -50,7 +51,7 @@ std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, co
     const std::array<TimedCall, 5> operations{
         [&] {
             std::int64_t start = 1;
-            const auto found = SearchFile(path, QByteArrayView(&key, 1), start);
+            const auto found = testing::searchSaved(path, QByteArrayView(&key, 1), start);
             return found && found.value() == 0;
         },
         [&] {

@@ -6,6 +6,7 @@
 #include "core/record_search.h"
 #include "core/save_file.h"
 #include "scratch_files.h"
+#include "support/saved_search.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ namespace {
 std::int64_t searchFile(const QString& path) {
     const auto key = static_cast<char>(SearchKey);
     std::int64_t start = 1;
-    const auto found = SearchFile(path, QByteArrayView(&key, 1), start);
+    const auto found = testing::searchSaved(path, QByteArrayView(&key, 1), start);
     return found ? found.value() : -1;
 }
 

@@ -17,6 +17,8 @@ using Attributes = std::array<Byte, AttributeCount>;
 // bytes of a block lie 4 bytes apart, from offset 0 (ST) to offset 24 (LK).
 inline constexpr std::int64_t AttributeSpacing = 4;
 inline constexpr std::int64_t LastAttributeOffset = AttributeSpacing * (AttributeCount - 1);
+// From the ST byte to the LK byte, the bytes between the values included.
+inline constexpr std::int64_t AttributeBlockLength = LastAttributeOffset + 1;
 
 [[nodiscard]] constexpr std::int64_t attributeOffset(std::size_t index) {
     return AttributeSpacing * static_cast<std::int64_t>(index);

@@ -44,11 +44,6 @@ VORBEL_SCAN_CLONES std::optional<std::size_t> findBlock(const Byte* bytes, std::
 
 } // namespace
 
-bool beginsWithAttributeBlock(ByteRun bytes) {
-    return bytes.size() > static_cast<std::size_t>(LastAttributeOffset) &&
-           blockMiss(bytes.data()) == 0;
-}
-
 std::optional<std::size_t> AttributeScan::operator()(ByteRun chunk, std::size_t first,
                                                      std::size_t last) {
     if (!m_markerFound) {

@@ -19,10 +19,6 @@ inline constexpr Byte HighestAttribute = 10;
 // file leaves no room for a block after it, so those offsets need not be looked at.
 inline constexpr ScanReach AttributeReach{0, static_cast<std::size_t>(LastAttributeOffset)};
 
-// Whether `bytes` begins with an attribute block: all seven attribute bytes inside it, each from
-// 1 to 10.
-[[nodiscard]] bool beginsWithAttributeBlock(ByteRun bytes);
-
 // One pass over the file, chunk by chunk as `scanChunks` hands them over: first the marker, then
 // the first offset at or after it whose seven attribute bytes all lie from 1 to 10. It never goes
 // back to looking for a marker, so only the first marker counts.

@@ -8,8 +8,6 @@
 #include "core/dialogs.h"
 #include "core/save_file.h"
 
-#include <vector>
-
 namespace vorbel {
 
 namespace {
@@ -20,51 +18,63 @@ constexpr QLatin1StringView NothingEntered{"You entered nothing or pressed Cance
 constexpr QLatin1StringView NotANumber{"you did not enter a number"};
 constexpr QLatin1StringView Saved{"Player Attributes successfully changed."};
 
-Result<std::optional<AttributeBlock>> scanFile(const QString& path) {
+// The attribute block of the file at `path`, and its bytes as read.
+Result<std::optional<AttributeSheet>> scanFile(const QString& path) {
     const auto file = SaveFile::open(path);
     if (!file)
         return file.error();
-    return findAttributeBlock(file.value());
+    const auto block = findAttributeBlock(file.value());
+    if (!block)
+        return block.error();
+    if (!block.value())
+        return std::optional<AttributeSheet>();
+    auto bytes = file.value().read(block.value()->position, AttributeBlockLength);
+    if (!bytes)
+        return bytes.error();
+    return std::optional(AttributeSheet{block.value()->values, block.value()->position, path,
+                                        std::move(bytes).value()});
 }
 
-// The seven values in one write, into a file that still holds an attribute block where the
-// sheet's was found.
+// The block with the sheet's values in it, as one write, into a file that still holds the block
+// as it was read.
 Status writeValues(const AttributeSheet& sheet) {
     auto file = SaveFile::open(sheet.AttributeFile);
     if (!file)
         return file.error();
-    const auto block = file.value().read(sheet.BlockPosition, LastAttributeOffset + 1);
-    if (!block)
-        return block.error();
-    if (!beginsWithAttributeBlock(ByteRun(reinterpret_cast<const Byte*>(block.value().constData()),
-                                          static_cast<std::size_t>(block.value().size()))))
+    const auto now = file.value().read(sheet.BlockPosition, AttributeBlockLength);
+    if (!now)
+        return now.error();
+    if (now.value() != sheet.BlockBytes)
         return file.value().changed();
-    std::vector<PlacedRun> runs;
+    auto block = sheet.BlockBytes;
     for (std::size_t index = 0; index < AttributeCount; ++index)
-        runs.push_back({sheet.BlockPosition + attributeOffset(index),
-                        ByteRun(&sheet.AttributeValues[index], 1)});
-    return file.value().write(runs);
+        block[static_cast<qsizetype>(attributeOffset(index))] =
+            static_cast<char>(sheet.AttributeValues[index]);
+    const PlacedRun run{sheet.BlockPosition,
+                        ByteRun(reinterpret_cast<const Byte*>(block.constData()),
+                                static_cast<std::size_t>(block.size()))};
+    return file.value().write({&run, 1});
 }
 
 } // namespace
 
 std::optional<AttributeSheet> readAttributeSheet(const QString& pandn2, Dialogs& dialogs) {
     dialogs.message(BusyNotice);
-    const auto block = scanFile(pandn2);
-    if (!block) {
-        dialogs.message(block.error().message());
+    auto sheet = scanFile(pandn2);
+    if (!sheet) {
+        dialogs.message(sheet.error().message());
         return std::nullopt;
     }
-    if (!block.value()) {
+    if (!sheet.value())
         dialogs.message(NotFound);
-        return std::nullopt;
-    }
-    return AttributeSheet{block.value()->values, block.value()->position, pandn2};
+    return std::move(sheet).value();
 }
 
 bool modifyAttribute(Attributes& values, std::size_t index, Dialogs& dialogs) {
     const auto& name = AttributeNames[index];
-    const auto answer = dialogs.inputBox(name.prompt, name.title, numberText(values[index]));
+    // Cancel and an empty answer are told alike.
+    const auto answer =
+        dialogs.inputBox(name.prompt, name.title, numberText(values[index])).value_or(QString());
     if (answer.isEmpty()) {
         dialogs.message(NothingEntered);
         return false;

@@ -34,4 +34,10 @@ private:
     std::int64_t m_value;
 };
 
+// A byte run and the position its first byte goes to.
+struct PlacedRun {
+    FilePosition position;
+    ByteRun bytes;
+};
+
 } // namespace vorbel

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vorbel {
 
 // Every modal box a command shows goes through this interface, so a test can answer each box and
@@ -19,9 +21,9 @@ public:
     virtual Answer messageBox(const QString& text, Buttons buttons, Icon icon,
                               const QString& title) = 0;
 
-    // Returns the text typed, or the empty text when the user cancels.
-    virtual QString inputBox(const QString& prompt, const QString& title,
-                             const QString& defaultText) = 0;
+    // Returns the text typed, or nothing when the user cancels.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
 
     // The usual box: the OK button only, no icon and no title.
     void message(const QString& text) { messageBox(text, Buttons::Ok, Icon::None, QString()); }

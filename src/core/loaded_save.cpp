@@ -4,7 +4,6 @@
 #include "dialogs.h"
 #include "messages.h"
 #include "name_field.h"
-#include "record_search.h"
 #include "save_file.h"
 
 namespace vorbel {
@@ -20,11 +19,6 @@ void LoadedSave::Load_File_For_Edit(const QString& PathAndName, LoadView& view, 
     }
     view.showCharacterName(name.value());
     FileLoaded = 1;
-}
-
-Result<std::int64_t> LoadedSave::SearchFile(QByteArrayView SearchString,
-                                            std::int64_t& StartOffset) const {
-    return vorbel::SearchFile(CurrentFile, SearchString, StartOffset);
 }
 
 } // namespace vorbel

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "result.h"
-
-#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -32,10 +29,6 @@ public:
     // Records the path, shows it, and reads and shows the character's name. What was done before
     // a failure stays done.
     void Load_File_For_Edit(const QString& PathAndName, LoadView& view, Dialogs& dialogs);
-
-    // The record search over CurrentFile.
-    [[nodiscard]] Result<std::int64_t> SearchFile(QByteArrayView SearchString,
-                                                  std::int64_t& StartOffset) const;
 };
 
 } // namespace vorbel

@@ -2,6 +2,8 @@
 #include "native_file.h"
 
 #ifdef Q_OS_WIN
+#include <QFileInfo>
+
 #include <io.h>
 #include <windows.h>
 #else
@@ -12,6 +14,13 @@
 #endif
 
 namespace vorbel::native {
+
+namespace {
+
+const QString Directory = QStringLiteral("It is a directory, not a file.");
+const QString NotARegularFile = QStringLiteral("It is not a regular file.");
+
+} // namespace
 
 #ifdef Q_OS_WIN
 
@@ -34,6 +43,21 @@ HANDLE handleOf(QFile& file) {
 
 std::optional<FileIdentity> identityOf(QFile& file) {
     return identityOf(handleOf(file));
+}
+
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString& reason) {
+    file.setFileName(path);
+    if (!file.open(mode)) {
+        reason = QFileInfo(path).isDir() ? Directory : file.errorString();
+        return false;
+    }
+    // A disk file, not a console, a pipe or a device.
+    if (GetFileType(handleOf(file)) != FILE_TYPE_DISK) {
+        file.close();
+        reason = NotARegularFile;
+        return false;
+    }
+    return true;
 }
 
 std::optional<FileIdentity> identityOf(const QString& path) {
@@ -71,6 +95,31 @@ std::optional<FileIdentity> identityOf(QFile& file) {
     if (fstat(file.handle(), &status) != 0)
         return std::nullopt;
     return identityOf(status);
+}
+
+bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString& reason) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno == EISDIR ? Directory : qt_error_string(errno);
+        return false;
+    }
+    const auto refuse = [fd, &reason](const QString& why) {
+        reason = why;
+        ::close(fd);
+        return false;
+    };
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        return refuse(qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return refuse(S_ISDIR(status.st_mode) ? Directory : NotARegularFile);
+    // No other status flag was asked for: reads and writes of the regular file wait as usual.
+    if (fcntl(fd, F_SETFL, 0) != 0)
+        return refuse(qt_error_string(errno));
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        return refuse(file.errorString());
+    return true;
 }
 
 std::optional<FileIdentity> identityOf(const QString& path) {

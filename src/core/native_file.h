@@ -21,6 +21,13 @@ struct FileIdentity {
     }
 };
 
+// Opens the file at `path` into `file` for reading and writing, the way `mode` asks, if it is an
+// existing regular file. The type is that of the file opened, not of whatever the path named a
+// moment before; the open itself never waits, as it could for a FIFO or a device. On refusal
+// `reason` says why and nothing stays open.
+[[nodiscard]] bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
+                                   QString& reason);
+
 // The identity of the open file, or nothing where the system does not say.
 [[nodiscard]] std::optional<FileIdentity> identityOf(QFile& file);
 // The identity of the file the path names now, or nothing when it names none.

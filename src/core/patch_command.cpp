@@ -4,47 +4,88 @@
 #include "dialogs.h"
 #include "loaded_save.h"
 #include "messages.h"
+#include "overlaid_file.h"
+#include "read_bytes.h"
 #include "record_search.h"
 #include "save_file.h"
 
-#include <optional>
+#include <algorithm>
+#include <vector>
 
 namespace vorbel {
 
 namespace {
 
-// Writes the image over the record whose key byte the search found at `key`, provided the file
-// at the path is still one whose record pattern stands there.
-Status rewriteRecord(const QString& path, FilePosition key, const PatchTarget& target) {
-    auto file = SaveFile::open(path);
-    if (!file)
-        return file.error();
-    const auto pattern = recordPattern(static_cast<Byte>(target.searchKey.front()));
-    const auto found = file.value().read(key + -static_cast<std::int64_t>(RecordKeyReach.before),
-                                         static_cast<std::int64_t>(pattern.size()));
-    if (!found)
-        return found.error();
-    if (found.value() != QByteArrayView(pattern.data(), static_cast<qsizetype>(pattern.size())))
-        return file.value().changed();
-    const PlacedRun record{key + -KeyOffsetInRecord, target.image};
-    return file.value().write({&record, 1});
+// A record a command's search found: which target it is, and where its key byte lies.
+struct FoundRecord {
+    const PatchTarget& target;
+    FilePosition key;
+
+    [[nodiscard]] PlacedRun image() const { return {key + -KeyOffsetInRecord, target.image}; }
+};
+
+ByteRun bytesOf(const QByteArray& data) {
+    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
 }
 
-// Searches and rewrites one record. Returns the message that stops the command, or nothing.
-std::optional<QString> patchRecord(const PatchTarget& target, const LoadedSave& save) {
-    std::int64_t startOffset = 1;
-    const auto keyPosition = save.SearchFile(target.searchKey, startOffset);
-    if (keyPosition && keyPosition.value() <= KeyOffsetInRecord)
-        return target.failureMessage;
-    const auto written =
-        keyPosition ? rewriteRecord(save.CurrentFile, FilePosition(keyPosition.value()), target)
-                    : Status(keyPosition.error());
-    if (written)
-        return std::nullopt;
-    auto text = written.error().message();
-    if (!target.afterFileError.isEmpty())
-        text += QLatin1Char('\r') + target.afterFileError;
-    return text;
+// The one step that writes every record found, provided the file still holds each record's
+// pattern where its search found it, in the bytes as the records before it leave them.
+Status writeRecords(SaveFile& file, std::span<const FoundRecord> records) {
+    std::vector<PlacedRun> images;
+    for (const auto& record : records) {
+        const auto pattern = recordPattern(static_cast<Byte>(record.target.searchKey.front()));
+        const auto found = readBytes(Overlaid(file, images),
+                                     record.key + -static_cast<std::int64_t>(RecordKeyReach.before),
+                                     static_cast<std::int64_t>(pattern.size()));
+        if (!found)
+            return found.error();
+        if (found.value() != QByteArrayView(pattern.data(), static_cast<qsizetype>(pattern.size())))
+            return file.changed();
+        images.push_back(record.image());
+    }
+    auto begin = images.front().position.value();
+    std::int64_t end = 0;
+    for (const auto& image : images) {
+        begin = std::min(begin, image.position.value());
+        end = std::max(end, image.position.value() + static_cast<std::int64_t>(image.bytes.size()));
+    }
+    if (images.size() == 1 || end - begin > JoinedRecordsReach)
+        return file.write(images);
+    // One run from the first record to the end of the last, with the bytes between them as the
+    // file holds them, so that no moment leaves one record written and another not.
+    const auto joined = readBytes(Overlaid(file, images), FilePosition(begin), end - begin);
+    if (!joined)
+        return joined.error();
+    const PlacedRun run{FilePosition(begin), bytesOf(joined.value())};
+    return file.write({&run, 1});
+}
+
+// From the open to the close: every record searched for, then all that were found written.
+// Returns the message that ends the command.
+QString applyPatch(const PatchCommand& command, const QString& path) {
+    auto file = SaveFile::open(path);
+    if (!file)
+        return file.error().message();
+    std::vector<FoundRecord> records;
+    std::vector<PlacedRun> images;
+    QString last = command.successMessage;
+    for (const auto& target : command.targets) {
+        std::int64_t startOffset = 1;
+        const auto keyPosition =
+            SearchFile(Overlaid(file.value(), images), target.searchKey, startOffset);
+        if (!keyPosition)
+            return keyPosition.error().message();
+        if (keyPosition.value() <= KeyOffsetInRecord) {
+            if (records.empty())
+                return target.failureMessage;
+            last = target.failureMessage;
+            break;
+        }
+        records.push_back({target, FilePosition(keyPosition.value())});
+        images.push_back(records.back().image());
+    }
+    const auto written = writeRecords(file.value(), records);
+    return written ? last : written.error().message();
 }
 
 } // namespace
@@ -55,13 +96,7 @@ void runPatchCommand(const PatchCommand& command, const LoadedSave& save, Dialog
         return;
     }
     dialogs.message(messages::BusyNotice);
-    for (const auto& target : command.targets) {
-        if (const auto stop = patchRecord(target, save)) {
-            dialogs.message(*stop);
-            return;
-        }
-    }
-    dialogs.message(command.successMessage);
+    dialogs.message(applyPatch(command, save.CurrentFile));
 }
 
 } // namespace vorbel

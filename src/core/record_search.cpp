@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_search.h"
 
-#include "save_file.h"
-
-#include <algorithm>
-
 namespace vorbel {
 
 namespace {
@@ -32,18 +28,6 @@ struct CandidateMiss {
 VORBEL_SCAN_CLONES std::optional<std::size_t> findRecordKey(ByteRun bytes, std::size_t first,
                                                             std::size_t last, Byte key) {
     return firstZero(bytes.data(), first, last, CandidateMiss{key}, RecordMiss{key});
-}
-
-Result<std::int64_t> SearchFile(const QString& path, QByteArrayView SearchString,
-                                std::int64_t& StartOffset) {
-    const auto file = SaveFile::open(path);
-    if (!file)
-        return file.error();
-    StartOffset = std::max<std::int64_t>(StartOffset, 1);
-    if (SearchString.isEmpty())
-        return std::int64_t{0};
-    return findRecord(file.value(), file.value().length(), static_cast<Byte>(SearchString.front()),
-                      StartOffset);
 }
 
 } // namespace vorbel

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -42,10 +43,17 @@ template <class Source>
     return found.value() ? FilePosition::fromOffset(*found.value()).value() : std::int64_t{0};
 }
 
-// The key position of the first item record at or after `StartOffset` whose key byte is the
-// first byte of `SearchString`, or 0 when there is none. `StartOffset` below 1 is raised to 1,
-// and the caller's variable receives it.
-[[nodiscard]] Result<std::int64_t> SearchFile(const QString& path, QByteArrayView SearchString,
-                                              std::int64_t& StartOffset);
+// The key position of the first item record at or after `StartOffset` in the open save file (or
+// anything else with its length and readInto) whose key byte is the first byte of
+// `SearchString`, or 0 when there is none. `StartOffset` below 1 is raised to 1, and the
+// caller's variable receives it.
+template <class Source>
+[[nodiscard]] Result<std::int64_t> SearchFile(const Source& file, QByteArrayView SearchString,
+                                              std::int64_t& StartOffset) {
+    StartOffset = std::max<std::int64_t>(StartOffset, 1);
+    if (SearchString.isEmpty())
+        return std::int64_t{0};
+    return findRecord(file, file.length(), static_cast<Byte>(SearchString.front()), StartOffset);
+}
 
 } // namespace vorbel

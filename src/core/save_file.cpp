@@ -2,8 +2,7 @@
 #include "save_file.h"
 
 #include "native_file.h"
-
-#include <QFileInfo>
+#include "read_bytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,23 +18,25 @@ ByteRun bytesOf(const QByteArray& data) {
     return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
 }
 
+// Whether any byte of `now` is one a write put there in place of a different one: `ours` is
+// what it wrote, `before` what the file held there, which ends where the file ended.
+bool holdsNewBytes(ByteRun now, ByteRun ours, ByteRun before) {
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] == ours[i] && (i >= before.size() || before[i] != ours[i]))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Result<SaveFile> SaveFile::open(const QString& path) {
-    const auto refused = [&path](const QString& reason) {
-        return FileError{FileError::Operation::Open, path, reason};
-    };
     if (path.isEmpty())
-        return refused(QStringLiteral("No file name was given."));
-    // Opening a FIFO could wait for a writer, and a device is no save: neither is opened.
-    const QFileInfo info(path);
-    if (info.isDir())
-        return refused(QStringLiteral("It is a directory, not a file."));
-    if (info.exists() && !info.isFile())
-        return refused(QStringLiteral("It is not a regular file."));
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(Mode))
-        return refused(file->errorString());
+        return FileError{FileError::Operation::Open, path,
+                         QStringLiteral("No file name was given.")};
+    auto file = std::make_unique<QFile>();
+    QString reason;
+    if (!native::openRegularFile(*file, path, Mode, reason))
+        return FileError{FileError::Operation::Open, path, reason};
     return SaveFile(path, std::move(file));
 }
 
@@ -52,13 +53,7 @@ FileError SaveFile::changed() const {
 }
 
 Result<QByteArray> SaveFile::read(FilePosition position, std::int64_t count) const {
-    QByteArray bytes(static_cast<qsizetype>(count), '\0');
-    const auto got = readInto(position, std::span(reinterpret_cast<Byte*>(bytes.data()),
-                                                  static_cast<std::size_t>(bytes.size())));
-    if (!got)
-        return got.error();
-    bytes.truncate(static_cast<qsizetype>(got.value()));
-    return bytes;
+    return readBytes(*this, position, count);
 }
 
 Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> buffer) const {
@@ -106,41 +101,76 @@ std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason)
 Status SaveFile::write(std::span<const PlacedRun> runs) {
     if (!namesThisFile())
         return changed();
-    const auto length = this->length();
-    std::vector<QByteArray> old;
+    const auto lengthBefore = length();
+    std::vector<WrittenRun> written;
     for (const auto& run : runs) {
-        auto bytes = read(run.position, static_cast<std::int64_t>(run.bytes.size()));
-        if (!bytes)
-            return bytes.error();
-        old.push_back(std::move(bytes).value());
+        auto old = read(run.position, static_cast<std::int64_t>(run.bytes.size()));
+        if (!old)
+            return old.error();
+        written.push_back({run, std::move(old).value(), 0});
     }
 
     QString reason;
-    std::vector<std::size_t> written;
-    for (const auto& run : runs) {
-        written.push_back(put(run.position, run.bytes, reason));
+    for (auto& run : written) {
+        run.count = put(run.placed.position, run.placed.bytes, reason);
         if (!reason.isEmpty())
             break;
     }
     if (reason.isEmpty() && native::flushToDevice(*m_file, reason))
         return {};
+    return FileError{FileError::Operation::Write, m_path, reason, takeBack(written, lengthBefore)};
+}
 
-    // Only the bytes that reached the file go back, last run first: writing old bytes where
-    // nothing was written could need space that a full disk no longer has.
-    QString undoReason;
-    for (auto i = written.size(); i-- > 0;) {
-        const auto rewritten =
-            bytesOf(old[i]).first(std::min(written[i], static_cast<std::size_t>(old[i].size())));
+QString SaveFile::takeBack(std::span<const WrittenRun> runs, std::int64_t lengthBefore) {
+    std::int64_t lengthLeft = lengthBefore;
+    for (const auto& run : runs)
+        lengthLeft = std::max(lengthLeft,
+                              run.placed.position.offset() + static_cast<std::int64_t>(run.count));
+    QString damage;
+    bool rewrote = false;
+    // The length goes back only if every byte this write added is still there, its own; bytes it
+    // added that another program has written over are that program's.
+    bool growthIntact = true;
+    // Last run first, as they were written.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (run->count == 0)
+            continue;
+        const auto ours = run->placed.bytes.first(run->count);
+        const auto now = read(run->placed.position, static_cast<std::int64_t>(ours.size()));
+        if (!now) {
+            damage = now.error().reason;
+            growthIntact = false;
+            continue;
+        }
+        const auto old = bytesOf(run->old);
+        const auto before = old.first(std::min(ours.size(), old.size()));
+        if (!std::ranges::equal(bytesOf(now.value()), ours)) {
+            // Another program has written here since: its bytes stay, and so does whatever of
+            // this write's is left among them.
+            if (holdsNewBytes(bytesOf(now.value()), ours, before))
+                damage = QStringLiteral("another program has written to the same bytes since.");
+            growthIntact = growthIntact && before.size() == ours.size();
+            continue;
+        }
+        if (std::ranges::equal(before, ours.first(before.size())))
+            continue;
         QString failed;
-        if (put(runs[i].position, rewritten, failed) < rewritten.size())
-            undoReason = failed;
+        if (put(run->placed.position, before, failed) < before.size())
+            damage = failed;
+        rewrote = true;
     }
-    if (this->length() != length && !m_file->resize(length))
-        undoReason = m_file->errorString();
+    if (lengthLeft > lengthBefore && growthIntact) {
+        if (length() != lengthLeft)
+            damage = QStringLiteral("another program has changed the file's length since.");
+        else if (!m_file->resize(lengthBefore))
+            damage = m_file->errorString();
+        else
+            rewrote = true;
+    }
     QString flushReason;
-    if (!native::flushToDevice(*m_file, flushReason) && undoReason.isEmpty())
-        undoReason = flushReason;
-    return FileError{FileError::Operation::Write, m_path, reason, undoReason};
+    if (rewrote && !native::flushToDevice(*m_file, flushReason) && damage.isEmpty())
+        damage = flushReason;
+    return damage;
 }
 
 } // namespace vorbel

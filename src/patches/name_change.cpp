@@ -47,37 +47,32 @@ Status writeName(SaveFile& file, const QByteArray& field) {
 }
 
 // From the open to the close: the question, the old name, the answer written and the stored
-// name shown. Returns the answer when the name was changed; every refusal has been shown.
+// name shown. Returns the message that ends the command, shown once the file is closed; nothing
+// when the user answered No or cancelled.
 std::optional<QString> renameInFile(const QString& path, LoadView& view, Dialogs& dialogs) {
     auto file = SaveFile::open(path);
-    if (!file) {
-        dialogs.message(file.error().message());
-        return std::nullopt;
-    }
+    if (!file)
+        return file.error().message();
     if (dialogs.messageBox(Question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question,
                            QuestionTitle) == Dialogs::Answer::No)
         return std::nullopt;
 
     const auto oldName = readNameField(file.value());
-    if (!oldName) {
-        dialogs.message(oldName.error().message());
-        return std::nullopt;
-    }
-    auto answer =
+    if (!oldName)
+        return oldName.error().message();
+    const auto answer =
         dialogs.inputBox(PromptBefore + oldName.value() + PromptAfter, PromptTitle, QString());
-    const auto bytes = nameFieldBytes(answer);
-    if (const auto* refusal = std::get_if<QLatin1StringView>(&bytes)) {
-        dialogs.message(*refusal);
+    if (!answer)
         return std::nullopt;
-    }
+    const auto bytes = nameFieldBytes(*answer);
+    if (const auto* refusal = std::get_if<QLatin1StringView>(&bytes))
+        return *refusal;
     const auto written = writeName(file.value(), std::get<QByteArray>(bytes));
     const auto stored = written ? readNameField(file.value()) : Result<QString>(written.error());
-    if (!stored) {
-        dialogs.message(stored.error().message());
-        return std::nullopt;
-    }
+    if (!stored)
+        return stored.error().message();
     view.showCharacterName(stored.value());
-    return answer;
+    return Changed + *answer;
 }
 
 } // namespace
@@ -87,8 +82,8 @@ void changeName(const LoadedSave& save, LoadView& view, Dialogs& dialogs) {
         dialogs.message(messages::SelectFileFirst);
         return;
     }
-    if (const auto answer = renameInFile(save.CurrentFile, view, dialogs))
-        dialogs.message(Changed + *answer);
+    if (const auto last = renameInFile(save.CurrentFile, view, dialogs))
+        dialogs.message(*last);
 }
 
 } // namespace vorbel

@@ -115,13 +115,12 @@ const QString& ammoNotFound() {
     return text;
 }
 
-// The weapon is written before the ammunition is looked for, and stays written when the
-// ammunition step fails.
+// The ammunition is looked for in the file as the weapon's image leaves it; when it is missing,
+// the weapon is changed alone.
 PatchCommand weaponPatch(Byte weaponKey, ByteRun weapon, Byte ammoKey, ByteRun ammo,
                          const char* successMessage) {
     return {{{searchKey(weaponKey), weapon, messages::UnableToFind},
-             {searchKey(ammoKey), ammo, ammoNotFound(),
-              QStringLiteral("The weapon was changed; its ammunition was not.")}},
+             {searchKey(ammoKey), ammo, ammoNotFound()}},
             QString::fromLatin1(successMessage)};
 }
 

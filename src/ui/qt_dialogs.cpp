@@ -100,8 +100,8 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, Buttons buttons, Icon
     }
 }
 
-QString QtDialogs::inputBox(const QString& prompt, const QString& title,
-                            const QString& defaultText) {
+std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText) {
     const QPointer<QWidget> over = owner();
     QInputDialog dialog(over);
     dialog.setWindowTitle(boxTitle(title));
@@ -109,7 +109,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title,
     dialog.setTextValue(defaultText);
     const auto accepted = dialog.exec() == QDialog::Accepted;
     giveFocusBack(over);
-    return accepted ? dialog.textValue() : QString();
+    if (!accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace vorbel

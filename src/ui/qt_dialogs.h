@@ -17,8 +17,8 @@ public:
 
     Answer messageBox(const QString& text, Buttons buttons, Icon icon,
                       const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title,
-                     const QString& defaultText) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
 
 private:
     // The window a box opens over.

@@ -8,6 +8,7 @@
 
 #include "support/case_names.h"
 #include "support/file_faults.h"
+#include "support/saved_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,7 +103,7 @@ TEST_P(LargeSparseSave, IsScannedWithoutMemoryOrDiskSpaceGrowing) {
     ASSERT_TRUE(idle);
 
     std::int64_t start = 1;
-    const auto record = SearchFile(path, QByteArrayView("\x28", 1), start);
+    const auto record = testing::searchSaved(path, QByteArrayView("\x28", 1), start);
     ASSERT_TRUE(record.ok()) << record.error().message().toStdString();
     EXPECT_EQ(record.value(), 0);
     const auto file = SaveFile::open(path);

@@ -6,6 +6,7 @@
 #include "support/file_faults.h"
 #include "support/memory_source.h"
 #include "support/save_fixture.h"
+#include "support/saved_search.h"
 
 #include <QFileInfo>
 
@@ -36,7 +37,7 @@ TEST_P(SearchFileCases, FindsTheFirstMatchingKeyPosition) {
     const auto& c = GetParam();
     const TempSave save(c.file);
     auto start = c.startOffset;
-    const auto found = SearchFile(save.path(), QByteArrayView(&c.key, 1), start);
+    const auto found = testing::searchSaved(save.path(), QByteArrayView(&c.key, 1), start);
     ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
     EXPECT_EQ(found.value(), c.expected);
     EXPECT_EQ(save.contents(), c.file) << "the search changed the file";
@@ -78,24 +79,26 @@ TEST(SearchFile, StartOffsetBelowOneReachesTheCaller) {
     const TempSave save(SaveBytes(100));
     for (const std::int64_t given : {0, -1, -1000}) {
         auto start = given;
-        ASSERT_TRUE(SearchFile(save.path(), "\x29", start).ok());
+        ASSERT_TRUE(testing::searchSaved(save.path(), "\x29", start).ok());
         EXPECT_EQ(start, 1) << "given " << given;
     }
     std::int64_t start = 40;
-    ASSERT_TRUE(SearchFile(save.path(), "\x29", start).ok());
+    ASSERT_TRUE(testing::searchSaved(save.path(), "\x29", start).ok());
     EXPECT_EQ(start, 40);
 }
 
 TEST(SearchFile, OnlyTheFirstCharacterOfTheKeyCounts) {
     const TempSave save(SaveBytes(400).record(0x29, 200));
     std::int64_t start = 1;
-    EXPECT_EQ(SearchFile(save.path(), QByteArray("\x29\xFF\xFF\xFF\xFF", 5), start).value(), 200);
+    EXPECT_EQ(
+        testing::searchSaved(save.path(), QByteArray("\x29\xFF\xFF\xFF\xFF", 5), start).value(),
+        200);
 }
 
 TEST(SearchFile, AnEmptyKeyMatchesNothing) {
     const TempSave save(SaveBytes(400).record(0, 200));
     std::int64_t start = 1;
-    EXPECT_EQ(SearchFile(save.path(), QByteArrayView(), start).value(), 0);
+    EXPECT_EQ(testing::searchSaved(save.path(), QByteArrayView(), start).value(), 0);
 }
 
 // Random files with patterns planted where the edges are: the start, the end, overlapping each
@@ -132,7 +135,7 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
         matches += expected != 0;
 
         auto start = startOffset;
-        const auto found = SearchFile(save.path(), "\x29", start);
+        const auto found = testing::searchSaved(save.path(), "\x29", start);
         ASSERT_TRUE(found.ok());
         ASSERT_EQ(found.value(), expected) << "size " << size << ", start " << startOffset
                                            << ", file " << file.toHex().toStdString();
@@ -208,7 +211,7 @@ TEST_P(LargeFileSearch, AgreesWithThePositionByPositionRuleAcrossChunks) {
 
     const TempSave save(file);
     auto start = c.startOffset;
-    const auto found = SearchFile(save.path(), "\x29", start);
+    const auto found = testing::searchSaved(save.path(), "\x29", start);
     ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
     EXPECT_EQ(found.value(), expected);
 }
@@ -238,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 void expectSearchRefused(const TempSave& save) {
     std::int64_t start = 1;
-    const auto found = SearchFile(save.path(), "\x29", start);
+    const auto found = testing::searchSaved(save.path(), "\x29", start);
     ASSERT_FALSE(found.ok()) << save.path().toStdString();
     EXPECT_EQ(found.error().path, save.path());
     EXPECT_FALSE(found.error().reason.isEmpty());

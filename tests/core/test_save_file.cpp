@@ -12,11 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace vorbel {
@@ -148,8 +149,9 @@ TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
 }
 
 // A write that fails part of the way, or whose bytes never reach the device, takes back every
-// byte it changed and the length it grew: the file is as it was, and the error says whether that
-// could be made sure of.
+// byte it changed and the length it grew, as far as they are still its own: the file is as it
+// was, but for what another program did to it meanwhile, which stays. The error says whether new
+// bytes may be left in the file.
 struct WriteFault {
     const char* what;
     // Lays the 16 KiB save down and readies the fault; nothing, with the reason, where it cannot.
@@ -157,6 +159,10 @@ struct WriteFault {
     std::vector<Run> runs;
     QString reason;
     bool undone;
+    // What the file holds afterwards, made from what it held before.
+    QByteArray (*after)(QByteArray before) = [](QByteArray before) {
+        return before;
+    };
 };
 
 // 16 KiB whose bytes 8193 to 12288 were never written: a hole, which takes disk space only once
@@ -201,12 +207,44 @@ std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why)
     return fault;
 }
 
+// The first flush fails, and just before it another program does `act` to the file.
+auto anotherProgramBeforeAFailingFlush(void (*act)(QFile& file)) {
+    return [act](QString& path, QString& why) {
+        auto fault = withFailingFlushes(1, path, why);
+        if (fault)
+            testing::beforeNextFlush([path, act] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadWrite))
+                    throw std::runtime_error("the other program cannot open the save");
+                act(file);
+            });
+        return fault;
+    };
+}
+
+// A device that has stopped taking writes: every write and every flush fails.
+std::shared_ptr<void> onADeadDevice(QString& path, QString& why) {
+    auto flushes = withFailingFlushes(-1, path, why);
+    if (!flushes)
+        return nullptr;
+    auto writes = std::make_shared<testing::FailingWrites>(path);
+    return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(flushes,
+                                                                                     writes);
+}
+
+void writeAt(QFile& file, qint64 offset, const QByteArray& bytes) {
+    if (!file.seek(offset) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("the other program cannot write");
+}
+
 const std::vector<Run> IntoTheHole{{8150, QByteArray(100, '\xAB')}};
 const std::vector<Run> PastTheEnd{{16300, QByteArray(200, '\xAB')}};
 const std::vector<Run> TwoRuns{{100, QByteArray(8, '\xAB')}, {16380, QByteArray(8, '\xCD')}};
+const std::vector<Run> TwoRunsInside{{100, QByteArray(8, '\xAB')}, {16000, QByteArray(8, '\xCD')}};
+const QByteArray Theirs(8, '\x22');
 
 const QString NoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
-const QString IoError = testing::flushFailureReason();
+const QString IoError = testing::ioErrorReason();
 
 class SaveFileWriteFault : public ::testing::TestWithParam<WriteFault> {};
 
@@ -229,7 +267,7 @@ TEST_P(SaveFileWriteFault, TakesBackWhatItChanged) {
     }
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll().toHex(), sparseContents().toHex());
+    EXPECT_EQ(after.readAll().toHex(), c.after(sparseContents()).toHex());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +281,55 @@ INSTANTIATE_TEST_SUITE_P(
                    PastTheEnd, IoError, true},
         WriteFault{"FlushFailsAlways",
                    [](QString& path, QString& why) { return withFailingFlushes(-1, path, why); },
-                   IntoTheHole, IoError, false}),
+                   IntoTheHole, IoError, false},
+        // Nothing reached the file, so nothing can be left of it.
+        WriteFault{"EveryWriteAndFlushFails", onADeadDevice, TwoRuns, IoError, true},
+        WriteFault{"CutShortByAnotherProgram",
+                   anotherProgramBeforeAFailingFlush([](QFile& f) { f.resize(500); }), TwoRuns,
+                   IoError, true,
+                   [](QByteArray before) {
+                       return before.left(500);
+                   }},
+        WriteFault{"GrownByAnotherProgram", anotherProgramBeforeAFailingFlush([](QFile& f) {
+                       writeAt(f, f.size(), QByteArray(1000, 'G'));
+                   }),
+                   TwoRunsInside, IoError, true,
+                   [](QByteArray before) {
+                       return before + QByteArray(1000, 'G');
+                   }},
+        // The three bytes this write added lie between the old end and another program's bytes:
+        // the length can no longer be put back, and they stay.
+        WriteFault{"GrownByAnotherProgramBehindTheBytesItAdded",
+                   anotherProgramBeforeAFailingFlush([](QFile& f) {
+                       writeAt(f, f.size(), QByteArray(1000, 'G'));
+                   }),
+                   TwoRuns, IoError, false,
+                   [](QByteArray before) {
+                       return before + QByteArray(3, '\xCD') + QByteArray(1000, 'G');
+                   }},
+        WriteFault{"RewrittenInPlaceByAnotherProgram",
+                   anotherProgramBeforeAFailingFlush([](QFile& f) {
+                       writeAt(f, 0, QByteArray(16384, '\x22'));
+                   }),
+                   TwoRunsInside, IoError, true,
+                   [](QByteArray) {
+                       return QByteArray(16384, '\x22');
+                   }},
+        WriteFault{"OneRunRewrittenByAnotherProgram",
+                   anotherProgramBeforeAFailingFlush([](QFile& f) { writeAt(f, 99, Theirs); }),
+                   TwoRunsInside, IoError, true,
+                   [](QByteArray before) {
+                       return before.replace(99, 8, Theirs);
+                   }},
+        // Half of the run is still this write's: it cannot be told apart from the other
+        // program's, so it stays, and the file may be damaged.
+        WriteFault{
+            "HalfARunRewrittenByAnotherProgram",
+            anotherProgramBeforeAFailingFlush([](QFile& f) { writeAt(f, 99, Theirs.left(4)); }),
+            TwoRunsInside, IoError, false,
+            [](QByteArray before) {
+                return before.replace(99, 8, Theirs.left(4) + QByteArray(4, '\xAB'));
+            }}),
     testing::caseNameOf<WriteFault>);
 
 TEST(SaveFile, AnUndoneFailureSaysSoAndOneNotUndoneSaysTheFileMayBeDamaged) {
@@ -311,24 +397,23 @@ TEST_P(SaveFileMoved, WritesNothingOrIsRefused) {
     EXPECT_EQ(files(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AfterTheOpen, SaveFileMoved,
-    ::testing::Values(PathChange{"Removed",
-                                 [](const TempSave& s, const QString&) {
-                                     return QFile::remove(s.path());
-                                 }},
-                      PathChange{"RenamedAway",
-                                 [](const TempSave& s, const QString& to) {
-                                     return QFile::rename(s.path(), to);
-                                 }},
-                      PathChange{"AnotherFileRenamedOverIt",
-                                 [](const TempSave& s, const QString&) {
-                                     const TempSave another(SaveBytes(100, '\x22'));
-                                     return std::rename(
-                                                QFile::encodeName(another.path()).constData(),
-                                                QFile::encodeName(s.path()).constData()) == 0;
-                                 }}),
-    testing::caseNameOf<PathChange>);
+INSTANTIATE_TEST_SUITE_P(AfterTheOpen, SaveFileMoved,
+                         ::testing::Values(PathChange{"Removed",
+                                                      [](const TempSave& s, const QString&) {
+                                                          return QFile::remove(s.path());
+                                                      }},
+                                           PathChange{"RenamedAway",
+                                                      [](const TempSave& s, const QString& to) {
+                                                          return QFile::rename(s.path(), to);
+                                                      }},
+                                           PathChange{"AnotherFileRenamedOverIt",
+                                                      [](const TempSave& s, const QString&) {
+                                                          const TempSave another(
+                                                              SaveBytes(100, '\x22'));
+                                                          return testing::renameOver(another.path(),
+                                                                                     s.path());
+                                                      }}),
+                         testing::caseNameOf<PathChange>);
 
 // Positions past 2 GiB are reached without overflow, in a sparse file that takes no room.
 TEST(SaveFile, HandlesFilesLargerThanTwoGibibytes) {

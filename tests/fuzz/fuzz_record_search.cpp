@@ -2,7 +2,11 @@
 // Holds the record search against the position-by-position rule on every input: the first byte
 // is the key, the second picks the chunk size, the third the start offset, the rest is the file.
 // Half the chunk sizes are small, so that chunk boundaries are met everywhere; the other half
-// hold whole blocks of candidates, which the search tests with its sieve first.
+// hold whole blocks of candidates, which the search tests with its sieve first. The search is
+// held against the rule a second time in the file as a run written over it leaves it, as the
+// ammunition is searched once the weapon's image is in place: the run is the file's first bytes,
+// up to 100, at a position the third byte picks too.
+#include "core/overlaid_file.h"
 #include "core/record_search.h"
 
 #include "core/reference_search.h"
@@ -10,8 +14,29 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// The search over `source` must find what the rule finds in `bytes`, the same bytes.
+template <class Source>
+void check(const Source& source, const QByteArray& bytes, std::uint8_t key,
+           std::int64_t startOffset, std::size_t chunkSize) {
+    const auto found = vorbel::findRecord(source, source.length(), key, startOffset, chunkSize);
+    const auto expected =
+        vorbel::testing::referenceSearch(bytes, static_cast<char>(key), startOffset);
+    if (!found.ok() || found.value() != expected) {
+        std::fprintf(stderr, "search found %lld, the rule %lld (start %lld, chunk %zu)\n",
+                     found.ok() ? static_cast<long long>(found.value()) : -1LL,
+                     static_cast<long long>(expected), static_cast<long long>(startOffset),
+                     chunkSize);
+        std::abort();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3)
@@ -24,16 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         1, static_cast<std::int64_t>(data[2]) % (static_cast<std::int64_t>(file.size()) + 3) - 1);
 
     const vorbel::testing::MemorySource source(file);
-    const auto found = vorbel::findRecord(source, source.length(), key, startOffset, chunkSize);
-    const auto expected = vorbel::testing::referenceSearch(
-        QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())),
-        static_cast<char>(key), startOffset);
-    if (!found.ok() || found.value() != expected) {
-        std::fprintf(stderr, "search found %lld, the rule %lld (start %lld, chunk %zu)\n",
-                     found.ok() ? static_cast<long long>(found.value()) : -1LL,
-                     static_cast<long long>(expected), static_cast<long long>(startOffset),
-                     chunkSize);
-        std::abort();
-    }
+    const QByteArray bytes(reinterpret_cast<const char*>(file.data()),
+                           static_cast<qsizetype>(file.size()));
+    check(source, bytes, key, startOffset, chunkSize);
+
+    const auto runAt = static_cast<std::size_t>(data[2]) % (file.size() + 1);
+    const vorbel::PlacedRun run{vorbel::FilePosition::fromOffset(static_cast<std::int64_t>(runAt)),
+                                file.first(std::min<std::size_t>(file.size() / 4, 100))};
+    auto overwritten = bytes;
+    overwritten.resize(
+        std::max(overwritten.size(), static_cast<qsizetype>(runAt + run.bytes.size())));
+    std::copy(run.bytes.begin(), run.bytes.end(),
+              overwritten.begin() + static_cast<qsizetype>(runAt));
+    check(vorbel::Overlaid(source, {&run, 1}), overwritten, key, startOffset, chunkSize);
     return 0;
 }

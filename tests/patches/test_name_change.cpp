@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"twenty-three characters fill the field", "Bob",
                                  QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW"),
                                  "ABCDEFGHIJKLMNOPQRSTUVW"},
-                      RenameCase{"an empty answer or Cancel clears the field", "Maximilian",
+                      RenameCase{"an empty answer given with OK clears the field", "Maximilian",
                                  QString(), QByteArray(23, '\0')},
                       RenameCase{"a full field is replaced whole", "ABCDEFGHIJKLMNOPQRSTUVW",
                                  QStringLiteral("Zo\u00EB"),
@@ -115,21 +115,41 @@ TEST(NameChange, NotLoadedAsksNothing) {
     EXPECT_TRUE(view.shown.isEmpty());
 }
 
-TEST(NameChange, NoLeavesEverythingAsItWas) {
+// No to the question, or Cancel in the input box: the user changed their mind, and nothing more
+// is said or written.
+struct ChangedMindCase {
+    const char* what;
+    std::function<void(ScriptedDialogs&)> answers;
+    std::vector<Box> boxes;
+};
+
+class ChangedMind : public ::testing::TestWithParam<ChangedMindCase> {};
+
+TEST_P(ChangedMind, LeavesEverythingAsItWas) {
     const TempSave file(saveNamed("Bob"));
     RecordingView view;
     ScriptedDialogs dialogs;
-    dialogs.answer(Dialogs::Answer::No);
+    GetParam().answers(dialogs);
     const auto descriptors = testing::openDescriptorCount();
 
     changeName(loadedAt(file.path()), view, dialogs);
 
-    EXPECT_EQ(dialogs.boxes(), std::vector<Box>{questionBox()});
+    EXPECT_EQ(dialogs.boxes(), GetParam().boxes);
     EXPECT_TRUE(dialogs.allRepliesUsed());
     EXPECT_EQ(file.contents(), saveNamed("Bob"));
     EXPECT_TRUE(view.shown.isEmpty());
     EXPECT_EQ(testing::openDescriptorCount(), descriptors);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChangedMind,
+    ::testing::Values(ChangedMindCase{"No to the question",
+                                      [](ScriptedDialogs& d) { d.answer(Dialogs::Answer::No); },
+                                      {questionBox()}},
+                      ChangedMindCase{
+                          "Cancel in the input box",
+                          [](ScriptedDialogs& d) { d.answer(Dialogs::Answer::Yes).cancel(); },
+                          {questionBox(), promptBox(field("Bob"))}}));
 
 struct RefusalCase {
     const char* what;

@@ -5,6 +5,7 @@
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 
+#include "core/reference_search.h"
 #include "support/expected_texts.h"
 #include "support/file_faults.h"
 #include "support/loaded_fixture.h"
@@ -178,6 +179,47 @@ TEST_P(WeaponCommand, KeepsTheNewWeaponWhenNoAmmunitionIsFound) {
     EXPECT_EQ(file.contents(), patched(before, imageOf(weapon()), 400));
 }
 
+// Layouts where the weapon's image changes what the ammunition search finds, or where the two
+// records lie close together, overlap or lie far apart. Whatever the layout, the command leaves
+// the file as the two steps would one after the other: the weapon image at the first weapon
+// record, then the ammunition image at the first ammunition record of the file as that leaves it.
+TEST_P(WeaponCommand, LeavesTheFileAsItsTwoStepsInTurnWould) {
+    const auto weaponKey = keyOf(weapon());
+    const auto ammoKey = keyOf(ammo());
+    const struct {
+        const char* what;
+        SaveBytes before;
+    } layouts[] = {
+        {"a pattern inside the old weapon record, which its image overwrites, and one after it",
+         SaveBytes(700, Fill).record(weaponKey, 400).record(ammoKey, 430).record(ammoKey, 600)},
+        {"the only pattern inside the old weapon record",
+         SaveBytes(700, Fill).record(weaponKey, 400).record(ammoKey, 430)},
+        {"a pattern whose zeros the last bytes of the weapon image overwrite",
+         SaveBytes(700, Fill).record(weaponKey, 400).record(ammoKey, 449)},
+        {"the ammunition record beginning inside the weapon image",
+         SaveBytes(700, Fill).record(weaponKey, 400).record(ammoKey, 470)},
+        {"the two records 3 MiB apart", SaveBytes(std::int64_t{3} << 20, Fill)
+                                            .record(weaponKey, 400)
+                                            .record(ammoKey, (3 << 20) - 10)},
+    };
+    for (const auto& layout : layouts) {
+        const QByteArray& before = layout.before;
+        const auto afterWeapon =
+            patched(before, imageOf(weapon()), testing::referenceSearch(before, weaponKey, 1));
+        const auto ammoAt = testing::referenceSearch(afterWeapon, ammoKey, 1);
+        const TempSave file(before);
+
+        const auto boxes = run(GetParam().patch(), file);
+
+        EXPECT_EQ(boxes, std::vector(
+                             {okBox(Busy), okBox(ammoAt > 51 ? GetParam().success : AmmoNotFound)}))
+            << layout.what;
+        const auto expected =
+            ammoAt > 51 ? patched(afterWeapon, imageOf(ammo()), ammoAt) : afterWeapon;
+        EXPECT_TRUE(file.contents() == expected) << layout.what;
+    }
+}
+
 TEST_P(WeaponCommand, WritesNothingWithoutAWeapon) {
     for (const auto& before :
          {SaveBytes(700, Fill).record(keyOf(ammo()), 300),
@@ -247,13 +289,12 @@ TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
     EXPECT_EQ(after.readAll(), before.data());
 }
 
-// The weapon image is written and its file closed before the ammunition is searched; the
-// ammunition image of the Alien Blaster reaches 44 bytes past its key byte, so with its record at
-// the end of the file it must grow the file, and on a full disk that write fails. The weapon
-// stays replaced, the ammunition record and the file's length stay as they were, and the last box
-// is the write failure with the path, the system's reason and what was and was not written,
-// instead of the success message.
-TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite) {
+// Both records go to the file in one write; the ammunition image of the Alien Blaster reaches 44
+// bytes past its key byte, so with its record at the end of the file it must grow the file, and
+// on a full disk that write fails. Neither record changes: the weapon, the ammunition record and
+// the file's length stay as they were, and the last box is the write failure with the path and
+// the system's reason, instead of the success message.
+TEST(PatchCommands, AFullDiskAtTheAmmunitionChangesNeitherRecord) {
     QString why;
     const auto disk = testing::TinyDisk::mount(why);
     if (!disk)
@@ -275,14 +316,10 @@ TEST(PatchCommands, AFullDiskAtTheAmmunitionKeepsTheNewWeaponAndReportsTheWrite)
     const auto reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
     EXPECT_EQ(boxes,
               std::vector({okBox(Busy), okBox(QStringLiteral("Could not write the save file\r") +
-                                              path + QLatin1Char('\r') + reason +
-                                              QStringLiteral("\rThe weapon was changed; its "
-                                                             "ammunition was not."))}));
-    // The weapon image at its record; every other byte, those of the ammunition record among them,
-    // and the length as they were.
+                                              path + QLatin1Char('\r') + reason)}));
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll().toHex(' '), patched(before, imageOf(weapon), 300).toHex(' '));
+    EXPECT_EQ(after.readAll().toHex(' '), before.data().toHex(' '));
     after.close();
     EXPECT_EQ(testing::descriptorsOpenOn(path), 0);
 }

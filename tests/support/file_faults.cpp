@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdio>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
@@ -37,6 +38,17 @@ void replaceWithDirectory(const QString& path) {
     removeFile(path);
     if (!QDir().mkdir(path))
         throw std::runtime_error("cannot make directory " + path.toStdString());
+}
+
+bool renameOver(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    // The C library's rename refuses an existing target on Windows.
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
 }
 
 bool replaceWithFifo(const QString& path, QString& why) {

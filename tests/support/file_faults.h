@@ -13,6 +13,11 @@ namespace vorbel::testing {
 // Replaces the file at `path` with an empty directory of the same name.
 void replaceWithDirectory(const QString& path);
 
+// Renames the file `from` over the file `to`, as a program saving by way of a new file does;
+// whether the system allowed it. Windows refuses while either file is open without
+// FILE_SHARE_DELETE, as Qt opens them.
+[[nodiscard]] bool renameOver(const QString& from, const QString& to);
+
 // Replaces the file at `path` with a FIFO of the same name. False, with the reason in `why`,
 // where the file system has no FIFOs (Windows keeps its named pipes out of it).
 [[nodiscard]] bool replaceWithFifo(const QString& path, QString& why);

@@ -28,7 +28,12 @@ ScriptedDialogs& ScriptedDialogs::answer(Answer reply) {
 }
 
 ScriptedDialogs& ScriptedDialogs::type(const QString& text) {
-    m_replies.push_back({text, {}});
+    m_replies.push_back({std::optional(text), {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::cancel() {
+    m_replies.push_back({std::optional<QString>(), {}});
     return *this;
 }
 
@@ -49,7 +54,7 @@ void ScriptedDialogs::opened() {
         action();
 }
 
-std::variant<Dialogs::Answer, QString> ScriptedDialogs::nextReply(const Box& box) {
+std::variant<Dialogs::Answer, std::optional<QString>> ScriptedDialogs::nextReply(const Box& box) {
     if (m_replies.empty())
         throw std::logic_error("no reply queued for the box \"" + box.text.toStdString() + '"');
     auto reply = std::move(m_replies.front());
@@ -68,12 +73,12 @@ Dialogs::Answer ScriptedDialogs::messageBox(const QString& text, Buttons buttons
     return std::get<Answer>(nextReply(box));
 }
 
-QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
-                                  const QString& defaultText) {
+std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
+                                                 const QString& defaultText) {
     opened();
     const auto& box = m_boxes.emplace_back(
         Box{Box::Kind::Input, prompt, Buttons::Ok, Icon::None, title, defaultText});
-    return std::get<QString>(nextReply(box));
+    return std::get<std::optional<QString>>(nextReply(box));
 }
 
 } // namespace vorbel::testing

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <variant>
 #include <vector>
@@ -40,6 +41,8 @@ class ScriptedDialogs final : public Dialogs {
 public:
     ScriptedDialogs& answer(Answer reply);
     ScriptedDialogs& type(const QString& text);
+    // Answers the next input box with Cancel.
+    ScriptedDialogs& cancel();
     // Runs `action` while the box that takes the last queued answer is open, as another program
     // could act while the user reads it.
     ScriptedDialogs& whileOpen(std::function<void()> action);
@@ -48,19 +51,19 @@ public:
 
     Answer messageBox(const QString& text, Buttons buttons, Icon icon,
                       const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title,
-                     const QString& defaultText) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
 
     [[nodiscard]] const std::vector<Box>& boxes() const { return m_boxes; }
     [[nodiscard]] bool allRepliesUsed() const { return m_replies.empty(); }
 
 private:
     struct Reply {
-        std::variant<Answer, QString> value;
+        std::variant<Answer, std::optional<QString>> value;
         std::function<void()> whileOpen;
     };
 
-    std::variant<Answer, QString> nextReply(const Box& box);
+    std::variant<Answer, std::optional<QString>> nextReply(const Box& box);
 
     void opened();
 

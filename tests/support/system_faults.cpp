@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace vorbel::testing {
 
@@ -20,10 +21,20 @@ template <class Function> Function shimCall(const char* name) {
     return call;
 }
 
+// The fault library compares the paths of open handles, which the system gives canonical.
+void watch(const QString& path) {
+    shimCall<void (*)(const char*)>("vorbel_watch")(
+        QFile::encodeName(QFileInfo(path).canonicalFilePath()).constData());
+}
+
 } // namespace
 
 bool systemFaultsAvailable() {
     return dlsym(RTLD_DEFAULT, "vorbel_fail_flushes") != nullptr;
+}
+
+QString ioErrorReason() {
+    return qt_error_string(EIO);
 }
 
 FailingFlushes::FailingFlushes(int count) {
@@ -34,14 +45,51 @@ FailingFlushes::~FailingFlushes() {
     shimCall<void (*)(int)>("vorbel_fail_flushes")(0);
 }
 
-QString flushFailureReason() {
-    return qt_error_string(EIO);
+FailingWrites::FailingWrites(const QString& path) {
+    watch(path);
+    shimCall<void (*)(bool)>("vorbel_fail_writes")(true);
 }
 
-void swapOnClose(const QString& path, const QString& replacement) {
-    shimCall<void (*)(const char*, const char*)>("vorbel_swap_on_close")(
-        QFile::encodeName(QFileInfo(path).canonicalFilePath()).constData(),
-        QFile::encodeName(replacement).constData());
+FailingWrites::~FailingWrites() {
+    shimCall<void (*)(bool)>("vorbel_fail_writes")(false);
+}
+
+using Callback = void (*)(void*);
+
+// One pending action for each moment, called back by the fault library.
+template <int Moment> Callback pending(std::function<void()> action) {
+    static std::function<void()> stored;
+    stored = std::move(action);
+    return [](void*) {
+        std::exchange(stored, {})();
+    };
+}
+
+void beforeNextFlush(std::function<void()> action) {
+    shimCall<void (*)(Callback, void*)>("vorbel_before_next_flush")(pending<0>(std::move(action)),
+                                                                    nullptr);
+}
+
+void beforeNextOpen(const QString& path, std::function<void()> action) {
+    watch(path);
+    shimCall<void (*)(Callback, void*)>("vorbel_before_next_open")(pending<1>(std::move(action)),
+                                                                   nullptr);
+}
+
+void atEndOfFile(const QString& path, int nth, std::function<void()> action) {
+    watch(path);
+    shimCall<void (*)(int, Callback, void*)>("vorbel_at_end_of_file")(
+        nth, pending<2>(std::move(action)), nullptr);
+}
+
+void forgetPendingFaults() {
+    if (systemFaultsAvailable())
+        shimCall<void (*)()>("vorbel_forget_pending")();
+}
+
+void killAfterWrites(const QString& path, long count) {
+    watch(path);
+    shimCall<void (*)(long)>("vorbel_kill_after_writes")(count);
 }
 
 } // namespace vorbel::testing

@@ -3,13 +3,19 @@
 
 #include <QString>
 
+#include <functional>
+
 // Faults of the system's own calls, for tests that run with the fault library preloaded
-// (vorbel_fault_shim): a flush to the device that fails, and another file renamed over the save
-// the moment the program closes a handle on it, as when another program saves the slot.
+// (vorbel_fault_shim): flushes and writes that fail, another program acting on the save at the
+// worst moments, and the process killed in the middle of a command.
 namespace vorbel::testing {
 
 // Whether the fault library is loaded into this process; the other calls need it.
 [[nodiscard]] bool systemFaultsAvailable();
+
+// The reason the system gives for a write or a flush that the faults below make fail: an
+// input/output error.
+[[nodiscard]] QString ioErrorReason();
 
 // While it lives, the next `count` flushes to the device fail with an input/output error; -1
 // fails them all.
@@ -22,10 +28,33 @@ public:
     FailingFlushes& operator=(const FailingFlushes&) = delete;
 };
 
-// The reason the system gives for a flush that fails here: an input/output error.
-[[nodiscard]] QString flushFailureReason();
+// While it lives, every write to the file at `path` fails with an input/output error, as on a
+// storage device that has stopped taking writes.
+class FailingWrites {
+public:
+    explicit FailingWrites(const QString& path);
+    ~FailingWrites();
 
-// When a handle on the file at `path` is next closed, `replacement` is renamed over it.
-void swapOnClose(const QString& path, const QString& replacement);
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
+// Each runs `action` once, when its moment comes, before the call that brings it: as another
+// program would act at that moment of a command.
+// At the next flush of any file, before it is made or fails.
+void beforeNextFlush(std::function<void()> action);
+// At the next open of the file at `path`, after the program last looked at the path.
+void beforeNextOpen(const QString& path, std::function<void()> action);
+// When a read of the file at `path` has come to the end of the file for the `nth` time, as
+// when a command has searched it.
+void atEndOfFile(const QString& path, int nth, std::function<void()> action);
+
+// The process is killed with SIGKILL right after its `count`-th write-side call on the file at
+// `path` (a write, a flush or a change of length) has returned.
+void killAfterWrites(const QString& path, long count);
+
+// Disarms every action, write fault and kill still pending, so that none of them reaches into
+// the next case; flushes that fail are left to their own guard.
+void forgetPendingFaults();
 
 } // namespace vorbel::testing

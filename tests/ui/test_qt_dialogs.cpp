@@ -48,7 +48,8 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
     void inputBoxReturnsWhatWasTyped();
-    void inputBoxCancelledReturnsEmpty();
+    void inputBoxCancelledReturnsNothing();
+    void inputBoxEmptiedAndAcceptedReturnsTheEmptyText();
     void boxesOpenOverTheWorkingWindow_data();
     void boxesOpenOverTheWorkingWindow();
     void helpBoxKeepsEachLineWhole();
@@ -120,12 +121,12 @@ void TestQtDialogs::inputBoxReturnsWhatWasTyped() {
     });
     QtDialogs dialogs;
     QCOMPARE(dialogs.inputBox(QStringLiteral("New name?"), QString(), QStringLiteral(" 5")),
-             QStringLiteral("Bram"));
+             std::optional(QStringLiteral("Bram")));
     QCOMPARE(seen, (QStringList{QStringLiteral("Vorbel"), QStringLiteral("New name?"),
                                 QStringLiteral(" 5")}));
 }
 
-void TestQtDialogs::inputBoxCancelledReturnsEmpty() {
+void TestQtDialogs::inputBoxCancelledReturnsNothing() {
     whenShown<QInputDialog>([](QInputDialog& box) {
         QTest::keyClicks(box.findChild<QLineEdit*>(), QStringLiteral("typed, then cancelled"));
         auto* buttons = box.findChild<QDialogButtonBox*>();
@@ -133,7 +134,20 @@ void TestQtDialogs::inputBoxCancelledReturnsEmpty() {
     });
     QtDialogs dialogs;
     QCOMPARE(dialogs.inputBox(QStringLiteral("Value?"), QStringLiteral("Attribute"), QString()),
-             QString());
+             std::optional<QString>());
+}
+
+// OK on an emptied field is an answer, which Cancel is not.
+void TestQtDialogs::inputBoxEmptiedAndAcceptedReturnsTheEmptyText() {
+    whenShown<QInputDialog>([](QInputDialog& box) {
+        auto* field = box.findChild<QLineEdit*>();
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    QtDialogs dialogs;
+    const auto answer = dialogs.inputBox(QStringLiteral("Name?"), QString(), QStringLiteral(" 5"));
+    QVERIFY(answer.has_value());
+    QCOMPARE(*answer, QString());
 }
 
 void TestQtDialogs::boxesOpenOverTheWorkingWindow_data() {

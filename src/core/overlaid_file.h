@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "byte_types.h"
+#include "result.h"
+
+#include <algorithm>
+#include <span>
+
+namespace vorbel {
+
+// The bytes of a file (a SaveFile, or anything else with its length and readInto) as they will
+// be once the runs are written over them one after the other, so that a search finds what it
+// would find after those writes. Each run begins inside what the file and the runs before it
+// hold, or right at its end, as the image of a record found in the file does.
+template <class Source> class Overlaid {
+public:
+    Overlaid(const Source& file, std::span<const PlacedRun> runs)
+        : m_file(file)
+        , m_runs(runs) {}
+
+    [[nodiscard]] std::int64_t length() const {
+        auto length = m_file.length();
+        for (const auto& run : m_runs)
+            length = std::max(length, end(run));
+        return length;
+    }
+
+    [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
+                                                std::span<Byte> buffer) const {
+        const auto got = m_file.readInto(position, buffer);
+        if (!got)
+            return got;
+        auto filled = got.value();
+        const auto from = position.offset();
+        for (const auto& run : m_runs) {
+            const auto begin = std::max(from, run.position.offset());
+            const auto stop = std::min(from + static_cast<std::int64_t>(buffer.size()), end(run));
+            if (begin >= stop || begin > from + filled)
+                continue;
+            std::copy(run.bytes.begin() + (begin - run.position.offset()),
+                      run.bytes.begin() + (stop - run.position.offset()),
+                      buffer.begin() + (begin - from));
+            filled = std::max(filled, stop - from);
+        }
+        return filled;
+    }
+
+private:
+    [[nodiscard]] static std::int64_t end(const PlacedRun& run) {
+        return run.position.offset() + static_cast<std::int64_t>(run.bytes.size());
+    }
+
+    const Source& m_file;
+    std::span<const PlacedRun> m_runs;
+};
+
+} // namespace vorbel

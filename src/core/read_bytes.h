@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "byte_types.h"
+#include "result.h"
+
+#include <QByteArray>
+
+namespace vorbel {
+
+// Up to `count` bytes from `position` on, from a save file or anything else with its readInto.
+// Positions past the end hold no byte, so near the end fewer bytes come back.
+template <class Source>
+[[nodiscard]] Result<QByteArray> readBytes(const Source& source, FilePosition position,
+                                           std::int64_t count) {
+    QByteArray bytes(static_cast<qsizetype>(count), '\0');
+    const auto got = source.readInto(position, std::span(reinterpret_cast<Byte*>(bytes.data()),
+                                                         static_cast<std::size_t>(bytes.size())));
+    if (!got)
+        return got.error();
+    bytes.truncate(static_cast<qsizetype>(got.value()));
+    return bytes;
+}
+
+} // namespace vorbel

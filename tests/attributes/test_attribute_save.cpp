@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Save Modifications" writes the block as it was read, with the editor's values in it, and only
+// into a file that still holds that block as it was read: whatever another program changed there
+// since is never undone.
+#include "attributes/attribute_sheet.h"
+
+#include "support/attribute_fixture.h"
+#include "support/case_names.h"
+#include "support/expected_texts.h"
+#include "support/file_faults.h"
+#include "support/save_fixture.h"
+#include "support/scripted_dialogs.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vorbel {
+namespace {
+
+using testing::okBox;
+using testing::SaveBytes;
+using testing::ScriptedDialogs;
+using testing::TempSave;
+
+const QString Saved = QStringLiteral("Player Attributes successfully changed.");
+const QString Changed =
+    QStringLiteral("The save file was changed by another program; nothing was written\r");
+
+// The values 5 6 4 7 5 8 6 at 204, 208, ... 228, with bytes between them that a write of the
+// seven values alone would never touch.
+SaveBytes blockSave() {
+    return testing::attributeSave().bytes(205, {0xA1, 0xA2, 0xA3}).bytes(225, {0xB1});
+}
+
+// What another program does to the save between the editor's reading and its Save, and what the
+// save holds afterwards; nothing of it when the save is the editor's to write.
+struct Meanwhile {
+    const char* what;
+    std::function<QByteArray(const TempSave& save)> act;
+};
+
+void writeInPlace(const TempSave& save, std::int64_t position, const QByteArray& bytes) {
+    QFile file(save.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(position - 1));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class SaveModificationsAfterAnotherProgram : public ::testing::TestWithParam<Meanwhile> {};
+
+TEST_P(SaveModificationsAfterAnotherProgram, WritesNothingAndSaysSo) {
+    const TempSave save(blockSave());
+    ScriptedDialogs dialogs;
+    auto sheet = readAttributeSheet(save.path(), dialogs);
+    ASSERT_TRUE(sheet);
+    sheet->AttributeValues[0] = 9;
+    const auto theirs = GetParam().act(save);
+
+    EXPECT_FALSE(writeAttributeSheet(*sheet, dialogs));
+
+    EXPECT_EQ(dialogs.boxes().back(), okBox(Changed + save.path()));
+    EXPECT_EQ(save.contents().toHex(), theirs.toHex());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SaveModificationsAfterAnotherProgram,
+    ::testing::Values(Meanwhile{"EN and LK changed in place",
+                                [](const TempSave& save) {
+                                    writeInPlace(save, 212, "\x08");
+                                    writeInPlace(save, 228, "\x07");
+                                    return blockSave().bytes(212, {8}).bytes(228, {7}).data();
+                                }},
+                      Meanwhile{"a byte between two values changed in place",
+                                [](const TempSave& save) {
+                                    writeInPlace(save, 206, "\x55");
+                                    return blockSave().bytes(206, {0x55}).data();
+                                }},
+                      Meanwhile{"another save with EN and LK changed renamed over it",
+                                [](const TempSave& save) {
+                                    const auto theirs =
+                                        blockSave().bytes(212, {8}).bytes(228, {7}).data();
+                                    const TempSave other(theirs);
+                                    EXPECT_TRUE(testing::renameOver(other.path(), save.path()));
+                                    return theirs;
+                                }},
+                      Meanwhile{"cut short inside the block",
+                                [](const TempSave& save) {
+                                    EXPECT_TRUE(QFile::resize(save.path(), 220));
+                                    return blockSave().data().left(220);
+                                }}),
+    testing::caseNameOf<Meanwhile>);
+
+TEST(SaveModifications, WritesTheValuesAndKeepsTheBytesBetweenThem) {
+    const TempSave save(blockSave());
+    ScriptedDialogs dialogs;
+    auto sheet = readAttributeSheet(save.path(), dialogs);
+    ASSERT_TRUE(sheet);
+    sheet->AttributeValues[0] = 9;
+    sheet->AttributeValues[6] = 0;
+
+    EXPECT_TRUE(writeAttributeSheet(*sheet, dialogs));
+
+    EXPECT_EQ(dialogs.boxes(), (std::vector{okBox(testing::AttributesBusy), okBox(Saved)}));
+    EXPECT_EQ(save.contents().toHex(), blockSave().bytes(204, {9}).bytes(228, {0}).data().toHex());
+}
+
+} // namespace
+} // namespace vorbel
