@@ -10,9 +10,14 @@ namespace {
 
 // Without a display, and with no platform chosen, Qt would abort with advice to reinstall it.
 bool noDisplay() {
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    // There the desktop is the display, and always there.
+    return false;
+#else
     return qEnvironmentVariableIsEmpty("DISPLAY") &&
            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#endif
 }
 
 } // namespace

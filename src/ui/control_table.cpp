@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#ifdef Q_OS_WIN
+#include "shipped_font.h"
+#endif
+
 namespace vorbel {
 
 namespace {
@@ -47,7 +51,11 @@ QFont designFont() {
     QFont font;
     font.setPointSize(8);
     // Slightly narrower than the font's own width, so that most captions fit on their buttons.
+#ifdef Q_OS_WIN
+    setDesignFace(font);
+#else
     font.setStretch(QFont::SemiCondensed);
+#endif
     // Set on the pixel grid, as the designs are measured in whole pixels; a hinted glyph is also
     // drawn once, where one placed between pixels is drawn again at each fraction it falls on.
     font.setHintingPreference(QFont::PreferFullHinting);

@@ -27,8 +27,6 @@
 #include <optional>
 #include <string_view>
 
-#include <sys/stat.h>
-
 namespace vorbel {
 namespace {
 
@@ -98,6 +96,18 @@ struct Scene {
         return other;
     }
     void replacedBy(const QString& other) { expectedUnlessSuccess = snapshot(other); }
+    // Another program renames `other` over the save. Windows refuses while the save is open, as
+    // Qt opens files without FILE_SHARE_DELETE: then nothing changes, and the scene says so.
+    void renamedOverBy(const QString& other) {
+        const auto theirs = snapshot(other);
+        if (!testing::renameOver(other, path)) {
+            refusedWhileOpen = true;
+            return;
+        }
+        expectedUnlessSuccess = theirs;
+    }
+    // The system kept another program from replacing the save while the command held it open.
+    bool refusedWhileOpen = false;
     // Another program changes the save in place, as `change` does to what it held; the path
     // must hold what that program made of it.
     void changedInPlace(const std::function<QByteArray(QByteArray)>& change) {
@@ -169,15 +179,13 @@ Step changedBeforeAFailingFlush(QByteArray (*change)(QByteArray)) {
 }
 
 // At the next open of the save, something that is no save takes its place: what `make` made.
-Step swappedAtTheOpen(bool (*make)(const QString& at)) {
+Step swappedAtTheOpen(bool (*make)(const QString& at, QString& why)) {
     return [make](Scene& s, ScriptedDialogs&, QString& why) {
         if (!needsSystemFaults(why))
             return false;
         const auto stranger = s.besides(QStringLiteral("stranger"));
-        if (!make(stranger)) {
-            why = QStringLiteral("cannot make it here");
+        if (!make(stranger, why))
             return false;
-        }
         testing::beforeNextOpen(s.path, [&s, stranger] {
             renameOver(stranger, s.path);
             s.expectedUnlessSuccess = snapshot(s.path);
@@ -192,10 +200,7 @@ Step renamedOverAtTheEnd(int nth) {
         if (!needsSystemFaults(why))
             return false;
         const auto other = s.replacement();
-        testing::atEndOfFile(s.path, nth, [&s, other] {
-            s.replacedBy(other);
-            renameOver(other, s.path);
-        });
+        testing::atEndOfFile(s.path, nth, [&s, other] { s.renamedOverBy(other); });
         return true;
     };
 }
@@ -267,12 +272,9 @@ const Fault Faults[] = {
      [](Scene& s, ScriptedDialogs&, QString& why) { return testing::replaceWithFifo(s.path, why); },
      always, CannotOpen},
     {"a link to /dev/null swapped in between the last look and the open", plainSave, nothing,
-     always, CannotOpen, swappedAtTheOpen([](const QString& at) {
-         return QFile::link(QStringLiteral("/dev/null"), at);
-     })},
+     always, CannotOpen, swappedAtTheOpen(testing::linkToNullDevice)},
     {"a fifo swapped in between the last look and the open", plainSave, nothing, always, CannotOpen,
-     swappedAtTheOpen(
-         [](const QString& at) { return mkfifo(QFile::encodeName(at).constData(), 0600) == 0; })},
+     swappedAtTheOpen(testing::makeFifo)},
     {"empty", plainSave,
      [](Scene& s, ScriptedDialogs&, QString&) {
          writeFile(s.path, {});
@@ -350,8 +352,11 @@ const Fault Faults[] = {
      [](Scene& s, ScriptedDialogs& dialogs, QString&) {
          const auto other = s.replacement();
          dialogs.onNextBox([&s, other] {
+             if (!QFile::remove(s.path)) {
+                 s.refusedWhileOpen = true;
+                 return;
+             }
              s.replacedBy(other);
-             QFile::remove(s.path);
              QFile::copy(other, s.path);
          });
          return true;
@@ -521,6 +526,9 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     QCOMPARE(testing::descriptorsOpenOn(scene.path), std::optional(0));
     QVERIFY(testing::openDescriptorCount() <= descriptors);
     QCOMPARE(everyName(), names);
+    if (scene.refusedWhileOpen)
+        QSKIP("the system did not let another program replace the save while the command held it "
+              "open, as Windows does not: the command went on with the save it had");
     const bool success = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
         return box.text.contains(QStringLiteral("successfully changed"));
     });

@@ -51,17 +51,34 @@ bool renameOver(const QString& from, const QString& to) {
 #endif
 }
 
-bool replaceWithFifo(const QString& path, QString& why) {
+bool makeFifo(const QString& path, QString& why) {
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
     why = QStringLiteral("Windows has no FIFOs in its file system");
     return false;
 #else
     Q_UNUSED(why);
-    removeFile(path);
     if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
         throw std::runtime_error("cannot make FIFO " + path.toStdString());
     return true;
+#endif
+}
+
+bool replaceWithFifo(const QString& path, QString& why) {
+    const auto fifo = path + QStringLiteral(".fifo");
+    return makeFifo(fifo, why) && renameOver(fifo, path);
+}
+
+bool linkToNullDevice(const QString& path, QString& why) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    why = QStringLiteral("on Windows only an administrator may make a symbolic link");
+    return false;
+#else
+    if (QFile::link(QStringLiteral("/dev/null"), path))
+        return true;
+    why = QStringLiteral("cannot make a symbolic link here");
+    return false;
 #endif
 }
 

@@ -18,9 +18,14 @@ void replaceWithDirectory(const QString& path);
 // FILE_SHARE_DELETE, as Qt opens them.
 [[nodiscard]] bool renameOver(const QString& from, const QString& to);
 
-// Replaces the file at `path` with a FIFO of the same name. False, with the reason in `why`,
-// where the file system has no FIFOs (Windows keeps its named pipes out of it).
+// Makes a FIFO at `path`, or replaces the file there with one. False where the file system has
+// no FIFOs (Windows keeps its named pipes out of it), with the reason in `why`.
+[[nodiscard]] bool makeFifo(const QString& path, QString& why);
 [[nodiscard]] bool replaceWithFifo(const QString& path, QString& why);
+
+// Makes a symbolic link to the null device at `path`. False where no program may make one (on
+// Windows only an administrator may), with the reason in `why`.
+[[nodiscard]] bool linkToNullDevice(const QString& path, QString& why);
 
 // Makes a file refuse writes while the guard lives. As root a mode change does not stop a write,
 // so there the file is made immutable instead. Empty, with the reason in `why`, where neither is

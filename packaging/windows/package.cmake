@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# vorbel.exe with everything it needs on a Windows machine with nothing installed: Qt's libraries,
+# the Windows platform and style plugins, the MinGW runtime and the design font, with the licences
+# of all of them. `cpack -G ZIP` zips that folder; `cpack -G NSIS` makes an installer of it with a
+# licence page, a Start-menu entry and an uninstaller.
+install(TARGETS vorbel RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
+
+# The compiler's own runtime, which the program and Qt link.
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT EXISTS "${path}")
+        message(FATAL_ERROR "The MinGW runtime ${dll} is not where the compiler says: ${path}")
+    endif()
+    install(FILES ${path} DESTINATION .)
+endforeach()
+
+install(FILES ${VORBEL_FONT_DIR}/DejaVuSansCondensed.ttf ${VORBEL_FONT_DIR}/LICENSE.txt
+    DESTINATION fonts)
+
+# Windows opens a .txt with a double click; the installer's licence page shows it too.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt COPYONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+# Debian's notices for what was built from its packages: Qt from qt6-base, the runtime from GCC
+# and MinGW-w64.
+foreach(notice Qt:libqt6core6 GCC:gcc-mingw-w64-base MinGW-w64:mingw-w64-common)
+    string(REPLACE ":" ";" notice ${notice})
+    list(GET notice 0 name)
+    list(GET notice 1 package)
+    configure_file(/usr/share/doc/${package}/copyright
+        ${CMAKE_CURRENT_BINARY_DIR}/licences/${name}.txt COPYONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licences/${name}.txt DESTINATION licences)
+endforeach()
+
+set(CPACK_PACKAGE_NAME Vorbel)
+set(CPACK_PACKAGE_VENDOR "Vorbel developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME vorbel-${PROJECT_VERSION}-windows-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Vorbel)
+set(CPACK_PACKAGE_EXECUTABLES vorbel Vorbel)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_NSIS_PACKAGE_NAME "Vorbel ${PROJECT_VERSION}")
+set(CPACK_NSIS_DISPLAY_NAME Vorbel)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALLED_ICON_NAME vorbel.exe)
+set(CPACK_NSIS_MUI_ICON ${VORBEL_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${VORBEL_ICO})
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+include(CPack)
