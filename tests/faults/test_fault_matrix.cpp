@@ -10,6 +10,7 @@
 
 #include "support/every_record_save.h"
 #include "support/file_faults.h"
+#include "support/qt_test_main.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/system_faults.h"
@@ -488,7 +489,7 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     Scene scene;
     QString why;
     if (!f.prepare(scene, why))
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
     window.show();
@@ -496,7 +497,7 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     QCOMPARE(window.save().FileLoaded, 1);
     c.before(window);
     if (!f.strike(scene, dialogs, why))
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
 
     // FIFOs, devices and links to them included.
     const auto everyName = [&scene] {
@@ -508,7 +509,7 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     const auto descriptors = testing::openDescriptorCount();
     const auto boxesBefore = dialogs.boxes().size();
     if (!f.arm(scene, dialogs, why))
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
 
     c.run(window, dialogs, scene.path);
     testing::forgetPendingFaults();
@@ -548,5 +549,5 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
 } // namespace
 } // namespace vorbel
 
-QTEST_MAIN(vorbel::FaultMatrix)
+VORBEL_QTEST_MAIN(vorbel::FaultMatrix)
 #include "test_fault_matrix.moc"
