@@ -98,6 +98,8 @@ std::optional<FileIdentity> identityOf(QFile& file) {
 }
 
 bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString& reason) {
+    // O_NONBLOCK keeps a FIFO or a device from holding up the open; on a regular file it changes
+    // nothing, so the handle is kept as it is.
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -114,9 +116,6 @@ bool openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
         return refuse(qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
         return refuse(S_ISDIR(status.st_mode) ? Directory : NotARegularFile);
-    // No other status flag was asked for: reads and writes of the regular file wait as usual.
-    if (fcntl(fd, F_SETFL, 0) != 0)
-        return refuse(qt_error_string(errno));
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle))
         return refuse(file.errorString());
     return true;

@@ -36,7 +36,7 @@ SaveBytes blockSave() {
 }
 
 // What another program does to the save between the editor's reading and its Save, and what the
-// save holds afterwards; nothing of it when the save is the editor's to write.
+// save holds afterwards; with no other program, the save is the editor's to write.
 struct Meanwhile {
     const char* what;
     std::function<QByteArray(const TempSave& save)> act;
@@ -49,25 +49,33 @@ void writeInPlace(const TempSave& save, std::int64_t position, const QByteArray&
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-class SaveModificationsAfterAnotherProgram : public ::testing::TestWithParam<Meanwhile> {};
+class SaveModifications : public ::testing::TestWithParam<Meanwhile> {};
 
-TEST_P(SaveModificationsAfterAnotherProgram, WritesNothingAndSaysSo) {
+// ST and LK changed in the editor; a Save that writes them keeps every byte between them.
+TEST_P(SaveModifications, WritesTheBlockOnlyIfTheFileStillHoldsItAsRead) {
     const TempSave save(blockSave());
     ScriptedDialogs dialogs;
     auto sheet = readAttributeSheet(save.path(), dialogs);
     ASSERT_TRUE(sheet);
     sheet->AttributeValues[0] = 9;
+    sheet->AttributeValues[6] = 0;
     const auto theirs = GetParam().act(save);
+    const bool ours = theirs.isEmpty();
 
-    EXPECT_FALSE(writeAttributeSheet(*sheet, dialogs));
+    EXPECT_EQ(writeAttributeSheet(*sheet, dialogs), ours);
 
-    EXPECT_EQ(dialogs.boxes().back(), okBox(Changed + save.path()));
-    EXPECT_EQ(save.contents().toHex(), theirs.toHex());
+    EXPECT_EQ(dialogs.boxes().back(), okBox(ours ? Saved : Changed + save.path()));
+    EXPECT_EQ(save.contents().toHex(),
+              (ours ? blockSave().bytes(204, {9}).bytes(228, {0}).data() : theirs).toHex());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, SaveModificationsAfterAnotherProgram,
-    ::testing::Values(Meanwhile{"EN and LK changed in place",
+    Changes, SaveModifications,
+    ::testing::Values(Meanwhile{"no other program",
+                                [](const TempSave&) {
+                                    return QByteArray();
+                                }},
+                      Meanwhile{"EN and LK changed in place",
                                 [](const TempSave& save) {
                                     writeInPlace(save, 212, "\x08");
                                     writeInPlace(save, 228, "\x07");
@@ -92,20 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     return blockSave().data().left(220);
                                 }}),
     testing::caseNameOf<Meanwhile>);
-
-TEST(SaveModifications, WritesTheValuesAndKeepsTheBytesBetweenThem) {
-    const TempSave save(blockSave());
-    ScriptedDialogs dialogs;
-    auto sheet = readAttributeSheet(save.path(), dialogs);
-    ASSERT_TRUE(sheet);
-    sheet->AttributeValues[0] = 9;
-    sheet->AttributeValues[6] = 0;
-
-    EXPECT_TRUE(writeAttributeSheet(*sheet, dialogs));
-
-    EXPECT_EQ(dialogs.boxes(), (std::vector{okBox(testing::AttributesBusy), okBox(Saved)}));
-    EXPECT_EQ(save.contents().toHex(), blockSave().bytes(204, {9}).bytes(228, {0}).data().toHex());
-}
 
 } // namespace
 } // namespace vorbel

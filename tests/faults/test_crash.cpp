@@ -15,6 +15,7 @@
 #include "support/loaded_fixture.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/skipped_cases.h"
 #include "support/system_faults.h"
 
 #include <gtest/gtest.h>
@@ -195,5 +196,7 @@ int main(int argc, char* argv[]) {
     if (argc == 5 && std::strcmp(argv[1], "--crash-child") == 0)
         return vorbel::runChild(argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    return vorbel::testing::exitCode(failed,
+                                     ::testing::UnitTest::GetInstance()->skipped_test_count());
 }

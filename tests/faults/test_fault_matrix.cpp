@@ -10,6 +10,7 @@
 
 #include "support/every_record_save.h"
 #include "support/file_faults.h"
+#include "support/qt_test_main.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/system_faults.h"
@@ -471,12 +472,31 @@ private slots:
     void everyCommandAgainstEveryFault();
 };
 
+#ifdef Q_OS_WIN
+// Faults that Windows cannot have, or that need a small disk of the test's own, which only Linux
+// mounts for it: the Windows run leaves them out.
+constexpr std::string_view LinuxFaults[] = {
+    "fifo",
+    "a link to /dev/null swapped in between the last look and the open",
+    "a fifo swapped in between the last look and the open",
+    "full disk",
+    "a hole inside the file, full disk",
+    "the ammunition in a hole, full disk",
+};
+#endif
+
 void FaultMatrix::everyCommandAgainstEveryFault_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("command");
-    for (int f = 0; f < static_cast<int>(std::size(Faults)); ++f)
+    for (int f = 0; f < static_cast<int>(std::size(Faults)); ++f) {
+#ifdef Q_OS_WIN
+        if (std::ranges::find(LinuxFaults, std::string_view(Faults[f].name)) !=
+            std::end(LinuxFaults))
+            continue;
+#endif
         for (int c = 0; c < static_cast<int>(std::size(Commands)); ++c)
             QTest::addRow("%s / %s", Faults[f].name, Commands[c].name.data()) << f << c;
+    }
 }
 
 void FaultMatrix::everyCommandAgainstEveryFault() {
@@ -488,7 +508,7 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     Scene scene;
     QString why;
     if (!f.prepare(scene, why))
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
     window.show();
@@ -496,7 +516,7 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     QCOMPARE(window.save().FileLoaded, 1);
     c.before(window);
     if (!f.strike(scene, dialogs, why))
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
 
     // FIFOs, devices and links to them included.
     const auto everyName = [&scene] {
@@ -508,7 +528,7 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     const auto descriptors = testing::openDescriptorCount();
     const auto boxesBefore = dialogs.boxes().size();
     if (!f.arm(scene, dialogs, why))
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
 
     c.run(window, dialogs, scene.path);
     testing::forgetPendingFaults();
@@ -526,15 +546,17 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     QCOMPARE(testing::descriptorsOpenOn(scene.path), std::optional(0));
     QVERIFY(testing::openDescriptorCount() <= descriptors);
     QCOMPARE(everyName(), names);
-    if (scene.refusedWhileOpen)
-        QSKIP("the system did not let another program replace the save while the command held it "
-              "open, as Windows does not: the command went on with the save it had");
+    // Where the system kept the other program from replacing the save, the command goes on with
+    // the save it has and says nothing of another program.
+    const bool struck = !scene.refusedWhileOpen;
+    if (!struck)
+        QVERIFY2(!last.startsWith(QString::fromLatin1(Changed)), qPrintable(last));
     const bool success = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
         return box.text.contains(QStringLiteral("successfully changed"));
     });
     if (!success)
         QCOMPARE(snapshot(scene.path), scene.expectedUnlessSuccess.value_or(before));
-    if (f.mustFail(c.name)) {
+    if (struck && f.mustFail(c.name)) {
         QVERIFY2(!success, "a success message for a write that could not be made");
         const auto failure =
             isLoad ? QStringLiteral("Error Loading File ") : QString::fromLatin1(f.failure);
@@ -551,5 +573,5 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
 } // namespace
 } // namespace vorbel
 
-QTEST_MAIN(vorbel::FaultMatrix)
+VORBEL_QTEST_MAIN(vorbel::FaultMatrix)
 #include "test_fault_matrix.moc"

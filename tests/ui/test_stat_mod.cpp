@@ -6,6 +6,7 @@
 #include "support/attribute_fixture.h"
 #include "support/expected_texts.h"
 #include "support/file_faults.h"
+#include "support/qt_test_main.h"
 #include "support/scripted_dialogs.h"
 #include "ui/frm_vorbel.h"
 
@@ -369,7 +370,7 @@ void TestStatMod::saveFailureKeepsTheWindow() {
     QString why;
     const auto readOnly = testing::ReadOnlyFile::make(file.path(), why);
     if (!readOnly)
-        QSKIP(qPrintable(why));
+        VORBEL_QSKIP(qPrintable(why));
 
     click(window, "Command8");
 
@@ -568,5 +569,5 @@ void TestStatMod::boxAfterABoxStaysOverTheEditor() {
 
 } // namespace vorbel
 
-QTEST_MAIN(vorbel::TestStatMod)
+VORBEL_QTEST_MAIN(vorbel::TestStatMod)
 #include "test_stat_mod.moc"
