@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Compiles the icon and the version details into vorbel.exe. The icon holds the SVG icon rendered
+# Compiles the icon, the version details and Qt's settings for Windows (qt.conf) into vorbel.exe. The icon holds the SVG icon rendered
 # in the sizes Explorer and the taskbar ask for, the largest as PNG; icotool (icoutils) packs it.
 enable_language(RC)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -32,3 +32,6 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/vorbel.rc.in
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/vorbel.rc PROPERTIES
     OBJECT_DEPENDS ${VORBEL_ICO})
 target_sources(vorbel PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vorbel.rc)
+
+qt_add_resources(vorbel windows_qt_conf PREFIX /qt/etc BASE ${PROJECT_SOURCE_DIR}/packaging/windows
+    FILES ${PROJECT_SOURCE_DIR}/packaging/windows/qt.conf)
