@@ -59,4 +59,9 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME vorbel.exe)
 set(CPACK_NSIS_MUI_ICON ${VORBEL_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${VORBEL_ICO})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for the 64-bit program, so that it goes into "Program Files", not into the
+# folder Windows keeps for 32-bit programs.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 include(CPack)

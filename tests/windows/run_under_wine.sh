@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine on a private X server, in a Wine prefix made afresh in
-# the build folder, leaving out those labelled linux; then the smoke test of the zip's vorbel.exe.
+# the build folder, leaving out those labelled linux; then the smoke test of the zip's vorbel.exe
+# and the installer's.
 # Its last line is "Windows: N passed, N failed". Under CI=true a test that skips fails the run,
 # as in the Linux suites.
 # Usage: run_under_wine.sh BUILD_FOLDER   (build-windows, as scripts/windows leaves it)
@@ -10,7 +11,6 @@ folder="$(realpath "$1")"
 build="$folder/vorbel"
 here="$(dirname "$0")"
 source "$here/../ui/xvfb_session.sh"
-source "$here/smoke_test.sh"
 
 export WINEPREFIX="$folder/wine-prefix"
 rm -rf "$WINEPREFIX"
@@ -56,12 +56,18 @@ if [[ -z "$total" ]]; then
 fi
 passed=$((total - failed - ${#skipped[@]}))
 
-echo "== The zip's vorbel.exe under Wine"
-if smoke_test "$folder"/vorbel-*-windows-x64.zip; then
-    passed=$((passed + 1))
-else
-    failed=$((failed + 1))
-fi
+echo "== The zip's vorbel.exe and the installer under Wine"
+counted() {
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+}
+zip=("$folder"/vorbel-*-windows-x64.zip)
+installer=("$folder"/vorbel-*-windows-x64.exe)
+counted bash "$here/smoke_test.sh" "${zip[0]}"
+counted bash "$here/installer_test.sh" "${installer[0]}"
 
 status=0
 ((failed == 0)) || status=1
