@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,25 @@ QModelIndex entryIn(const QAbstractItemModel* model, const QPersistentModelIndex
     return model->index(row(), 0, parent);
 }
 
+// Qt's combo boxes are named after the item they show on Unix, and have a name of their own
+// elsewhere.
+QString driveListName(const QComboBox* list) {
+#ifdef Q_OS_UNIX
+    return list->currentText();
+#else
+    Q_UNUSED(list);
+    return QStringLiteral("Drives");
+#endif
+}
+
+// What a screen reader hears as the names of the children of `node`.
+QStringList childNames(QAccessibleInterface* node) {
+    QStringList names;
+    for (int child = 0; child < node->childCount(); ++child)
+        names << node->child(child)->text(QAccessible::Name);
+    return names;
+}
+
 void writeSave(const QString& path) {
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
@@ -106,6 +126,7 @@ struct Requester {
     QLineEdit* fileName() const { return get<QLineEdit>("Text_FileName"); }
     QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
     QListView* files() const { return get<QListView>("FileList_Load_File"); }
+    vorbel::FileList* fileList() const { return get<vorbel::FileList>("FileList_Load_File"); }
     QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
     QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
 
@@ -160,6 +181,7 @@ private slots:
     void windowAsDesigned();
     void controlsAsDesigned_data();
     void controlsAsDesigned();
+    void listsAsAScreenReaderHearsThem();
     void formLableShowsItsTextAboveTheButtons();
     void startsAtHome();
     void startsAtTheRootWithoutAHome();
@@ -241,7 +263,7 @@ void TestFileReq::controlsAsDesigned_data() {
         {"Label2", "Directories", "Directories", {192, 0, 161, 17}},
         {"Text_Directory", "", "Directory", {192, 16, 161, 19}},
         {"DirList_Load_Directory", "", "Directories", {192, 56, 161, 186}},
-        {"DriveList_File_Load", "", "Drives", {192, 264, 161, 21}},
+        {"DriveList_File_Load", "", nullptr, {192, 264, 161, 21}},
         {"Form_Lable", "Ashvane v0.01", "Ashvane v0.01", {8, 256, 201, 25}},
         {"Btn_Cancel", "&Cancel", "Cancel", {8, 264, 65, 25}},
         {"Btn_Load", "&Load", "Load", {120, 264, 65, 25}},
@@ -259,12 +281,46 @@ void TestFileReq::controlsAsDesigned() {
     Requester requester;
     auto* control = requester.get<QWidget>(QTest::currentDataTag());
     QCOMPARE(control->geometry(), geometry);
+    if (accessibleName.isNull())
+        accessibleName = driveListName(qobject_cast<QComboBox*>(control));
     QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
              accessibleName);
     if (auto* button = qobject_cast<QPushButton*>(control))
         QCOMPARE(button->text(), caption);
     else if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
         QCOMPARE(label->text(), caption);
+}
+
+// The drive list says what it is for and which drive is chosen, and offers the drives and Qt's
+// actions of a combo box; the file list is one column of names, in a directory without a save
+// too, and Qt finds nothing amiss in either.
+void TestFileReq::listsAsAScreenReaderHearsThem() {
+    writeSave(home() + QStringLiteral("/save.dat"));
+    QVERIFY(QDir(home()).mkdir(QStringLiteral("empty")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    Requester requester;
+
+    auto* list = requester.drives();
+    auto* drives = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(drives->text(QAccessible::Name), driveListName(list));
+    QCOMPARE(drives->text(QAccessible::Description), QStringLiteral("Drives"));
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->itemText(row);
+    QCOMPARE(drives->childCount(), 1);
+    QCOMPARE(childNames(drives->child(0)), shown);
+    const auto actions = drives->actionInterface()->actionNames();
+    QVERIFY2(actions.contains(QAccessibleActionInterface::showMenuAction()) &&
+                 actions.contains(QAccessibleActionInterface::pressAction()),
+             qPrintable(actions.join(u',')));
+
+    auto* files = QAccessible::queryAccessibleInterface(requester.files());
+    QTRY_COMPARE(childNames(files), QStringList{QStringLiteral("save.dat")});
+    QCOMPARE(files->tableInterface()->columnCount(), 1);
+    QCOMPARE(files->tableInterface()->rowCount(), 1);
+    requester.openDirectory(QStringLiteral("empty"));
+    QCOMPARE(childNames(files), QStringList{});
+    QCOMPARE(files->tableInterface()->rowCount(), 0);
 }
 
 // The buttons cover the label but for a strip along its top; its text is painted there, across
@@ -481,7 +537,7 @@ void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
     QVERIFY(QDir(home() + QStringLiteral("/Games")).removeRecursively());
     QTRY_COMPARE(requester.directory()->text(), native(home()));
     QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
-    QCOMPARE(pathOf(requester.files()->rootIndex()), home());
+    QCOMPARE(requester.fileList()->directory(), native(home()));
     QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
     // The file picked in the directory that went is no longer selected.
     requester.load();
@@ -664,7 +720,7 @@ void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
     const auto expected = ownDrive ? native(slot) : otherTop;
     QCOMPARE(requester.directory()->text(), expected);
     QCOMPARE(pathOf(requester.directories()->currentIndex()), QDir::fromNativeSeparators(expected));
-    QTRY_COMPARE(pathOf(requester.files()->rootIndex()), QDir::fromNativeSeparators(expected));
+    QCOMPARE(requester.fileList()->directory(), expected);
     QTRY_COMPARE(listed(requester.files()),
                  ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
     QCOMPARE(requester.drives()->currentText(), ownDrive ? ownTop : otherTop);
