@@ -4,6 +4,7 @@
 #include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileSystemWatcher>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 
 #include <utility>
@@ -45,6 +46,14 @@ void FileList::mousePressEvent(QMouseEvent* event) {
     m_pressing = true;
     QListView::mousePressEvent(event);
     m_pressing = false;
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const auto current = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid() &&
+        !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    QListView::keyPressEvent(event);
 }
 
 void FileList::setDirectory(const QString& directory) {

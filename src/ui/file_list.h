@@ -29,6 +29,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Return and Enter on a file pick it, if it is not picked yet, and go on to the window, whose
+    // default button loads it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Brings the rows in line with the directory's files, keeping the rows of those still there.

@@ -200,6 +200,9 @@ private slots:
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
     void fileNameCompletesTypedPaths();
+    void returnLoadsATypedPathWhileItsCompletionIsOffered();
+    void returnPressesTheFocusedButtonOrLoad_data();
+    void returnPressesTheFocusedButtonOrLoad();
     void emptyFileNameKeepsTheRequesterOpen();
     void requesterClosesOnlyAfterTheLoad();
     void unreadableDriveSaysDriveError();
@@ -618,7 +621,7 @@ void TestFileReq::typedPathIsHandedOverUnchanged() {
 }
 
 // The box offers what completes the path typed so far, and takes an offer only when the user
-// picks it.
+// picks it; Return then picks the offer, and does not load.
 void TestFileReq::fileNameCompletesTypedPaths() {
     const TempSave save(SaveContents);
     QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
@@ -637,6 +640,100 @@ void TestFileReq::fileNameCompletesTypedPaths() {
     QTest::keyClick(offers, Qt::Key_Return);
     QCOMPARE(box->text(), native(save.dir() + QStringLiteral("/slot02")));
     QVERIFY(!offers->isVisible());
+    // Return took the offer, and did not load as well.
+    QVERIFY(requester.chosen.isEmpty());
+    QVERIFY(requester.dialogs.boxes().empty());
+    QVERIFY(requester.window.isVisible());
+}
+
+// The list of offers takes the keys while it is open: Return with no offer picked there still means
+// "Load".
+void TestFileReq::returnLoadsATypedPathWhileItsCompletionIsOffered() {
+    const TempSave save(SaveContents);
+    Requester requester;
+    auto* box = requester.fileName();
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    box->setFocus();
+    QTest::keyClicks(box, native(save.path()));
+    auto* offers = box->completer()->popup();
+    QTRY_VERIFY(offers->isVisible());
+    QTest::keyClick(offers, Qt::Key_Return);
+    QCOMPARE(requester.chosen, QStringList{save.path()});
+    QVERIFY(!offers->isVisible());
+    QVERIFY(!requester.window.isVisible());
+}
+
+void TestFileReq::returnPressesTheFocusedButtonOrLoad_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("typePath");
+    QTest::addColumn<bool>("loads"); // the typed path, or the file of the list
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saysSelectAFile");
+    const struct {
+        const char* what;
+        const char* focus;
+        Qt::Key key;
+        bool typePath, loads, closes, saysSelectAFile;
+    } rows[] = {
+        {"Return on Cancel", "Btn_Cancel", Qt::Key_Return, true, false, true, false},
+        {"Enter on Cancel", "Btn_Cancel", Qt::Key_Enter, false, false, true, false},
+        {"Return on Load", "Btn_Load", Qt::Key_Return, true, true, true, false},
+        {"Enter on Load, no name", "Btn_Load", Qt::Key_Enter, false, false, false, true},
+        {"Return in the name box", "Text_FileName", Qt::Key_Return, true, true, true, false},
+        {"Enter in the name box", "Text_FileName", Qt::Key_Enter, true, true, true, false},
+        {"Return in the empty name box", "Text_FileName", Qt::Key_Return, false, false, false,
+         true},
+        {"Return in the directory box", "Text_Directory", Qt::Key_Return, true, true, true, false},
+        {"Return on a file of the list", "FileList_Load_File", Qt::Key_Return, false, true, true,
+         false},
+        {"Return on the drive list", "DriveList_File_Load", Qt::Key_Return, true, true, true,
+         false},
+        // Return there opens the directory chosen, and loads nothing.
+        {"Return in the directory list", "DirList_Load_Directory", Qt::Key_Return, true, false,
+         false, false},
+        {"Enter in the directory list", "DirList_Load_Directory", Qt::Key_Enter, true, false, false,
+         false},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.what) << QString::fromLatin1(row.focus) << int(row.key) << row.typePath
+                                << row.loads << row.closes << row.saysSelectAFile;
+}
+
+// Return and Enter press the button that has the focus and, anywhere else but in the directory
+// list, "Load", the requester's default button.
+void TestFileReq::returnPressesTheFocusedButtonOrLoad() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, typePath);
+    QFETCH(bool, loads);
+    QFETCH(bool, closes);
+    QFETCH(bool, saysSelectAFile);
+    const TempSave save(SaveContents);
+    QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
+    Requester requester;
+    QSignalSpy closed(&requester.window, &QDialog::finished);
+    requester.openDirectory(save.dir());
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    if (typePath)
+        QTest::keyClicks(requester.fileName(), save.path());
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    auto* control = requester.get<QWidget>(qPrintable(focus));
+    control->setFocus(Qt::TabFocusReason);
+    auto* tree = requester.directories();
+    if (control == tree)
+        tree->setCurrentIndex(
+            entryIn(tree->model(), tree->currentIndex(), QStringLiteral("slot02")));
+
+    QTest::keyClick(control, Qt::Key(key));
+
+    QCOMPARE(requester.chosen, loads ? QStringList{save.path()} : QStringList{});
+    QCOMPARE(closed.size(), closes ? 1 : 0);
+    QCOMPARE(requester.dialogs.boxes(),
+             saysSelectAFile ? std::vector<Box>{okBox(QStringLiteral("You must select a file!"))}
+                             : std::vector<Box>{});
+    if (control == tree)
+        QCOMPARE(requester.directory()->text(), native(save.dir() + QStringLiteral("/slot02")));
 }
 
 void TestFileReq::emptyFileNameKeepsTheRequesterOpen() {
