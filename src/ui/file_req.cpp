@@ -61,9 +61,9 @@ const auto Green = QColor(0, 255, 0);
 // Return or Enter in the list of offers while no offer is picked there: the user is done typing,
 // so the list closes and the key goes to the box, whose window takes it as "Load". The completer
 // would only close its list.
-class ReturnWithoutOffer final : public QObject {
+class DoneTyping final : public QObject {
 public:
-    ReturnWithoutOffer(QLineEdit* box, QAbstractItemView* offers)
+    DoneTyping(QLineEdit* box, QAbstractItemView* offers)
         : QObject(offers)
         , m_box(box)
         , m_offers(offers) {
@@ -72,11 +72,10 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || m_offers->currentIndex().isValid())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            m_offers->currentIndex().isValid())
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
         m_offers->hide();
         QCoreApplication::sendEvent(m_box, key);
@@ -105,7 +104,7 @@ void completePaths(QLineEdit* box) {
     });
     // The list of completions is a window of its own, so it does not take the box's font.
     completer->popup()->setFont(box->font());
-    new ReturnWithoutOffer(box, completer->popup());
+    new DoneTyping(box, completer->popup());
 }
 
 } // namespace

@@ -200,7 +200,8 @@ private slots:
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
     void fileNameCompletesTypedPaths();
-    void returnLoadsATypedPathWhileItsCompletionIsOffered();
+    void returnLoadsATypedPathWhileItsOffersAreOpen_data();
+    void returnLoadsATypedPathWhileItsOffersAreOpen();
     void returnPressesTheFocusedButtonOrLoad_data();
     void returnPressesTheFocusedButtonOrLoad();
     void emptyFileNameKeepsTheRequesterOpen();
@@ -646,9 +647,16 @@ void TestFileReq::fileNameCompletesTypedPaths() {
     QVERIFY(requester.window.isVisible());
 }
 
-// The list of offers takes the keys while it is open: Return with no offer picked there still means
-// "Load".
-void TestFileReq::returnLoadsATypedPathWhileItsCompletionIsOffered() {
+void TestFileReq::returnLoadsATypedPathWhileItsOffersAreOpen_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// The list of offers takes the keys while it is open; with no offer picked there, Return still
+// loads the path typed.
+void TestFileReq::returnLoadsATypedPathWhileItsOffersAreOpen() {
+    QFETCH(int, key);
     const TempSave save(SaveContents);
     Requester requester;
     auto* box = requester.fileName();
@@ -657,9 +665,9 @@ void TestFileReq::returnLoadsATypedPathWhileItsCompletionIsOffered() {
     QTest::keyClicks(box, native(save.path()));
     auto* offers = box->completer()->popup();
     QTRY_VERIFY(offers->isVisible());
-    QTest::keyClick(offers, Qt::Key_Return);
-    QCOMPARE(requester.chosen, QStringList{save.path()});
+    QTest::keyClick(offers, Qt::Key(key));
     QVERIFY(!offers->isVisible());
+    QCOMPARE(requester.chosen, QStringList{save.path()});
     QVERIFY(!requester.window.isVisible());
 }
 
