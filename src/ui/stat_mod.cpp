@@ -74,12 +74,14 @@ void StatMod::loaddata(const QString& pandn2) {
 }
 
 void StatMod::focusFirstControl() {
-    for (auto* control = nextInFocusChain(); control != this; control = control->nextInFocusChain())
+    for (auto* control = nextInFocusChain(); control != this;
+         control = control->nextInFocusChain()) {
         if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() &&
             control->isVisibleTo(this)) {
             control->setFocus(Qt::TabFocusReason);
             return;
         }
+    }
 }
 
 void StatMod::showValues() {
