@@ -16,7 +16,7 @@ save="$home/save.dat"
 new_save "$save" 'Ada'
 put 101 'FP' "$save"
 put 201 '\0\0\0\5\0\0\0\6\0\0\0\4\0\0\0\7\0\0\0\5\0\0\0\10\0\0\0\6' "$save"
-mkdir "$home/slots"
+mkdir "$home/empty"
 
 xvfb_start
 # Qt otherwise waits for a screen reader to say it is listening.

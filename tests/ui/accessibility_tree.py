@@ -156,13 +156,13 @@ try:
     check("the file list's columns", files.queryTable().nColumns, 1)
     check("the files", child_names(files), ["save.dat"])
     read_all(dialog)
-    # Again in a directory without a save.
+    # Again in a directory without a save, the only entry whose name begins with "e", so one key
+    # finds it.
     click_below_entries(find(dialog, pyatspi.ROLE_TREE, name="Directories"))
-    type_text(requester, "slots")
-    keys(requester, "Return")
+    keys(requester, "e", "Return")
     directory = find(dialog, pyatspi.ROLE_TEXT, name="Directory").queryText()
     until("the directory without a save",
-          lambda: directory.getText(0, -1) == os.path.join(home, "slots"))
+          lambda: directory.getText(0, -1) == os.path.join(home, "empty"))
     check("the files there", child_names(files), [])
     read_all(dialog)
     find(dialog, pyatspi.ROLE_TEXT, name="File Name").queryComponent().grabFocus()
