@@ -5,11 +5,14 @@
 #include "first_window_probe.h"
 #include "ui/application_identity.h"
 #include "ui/frm_vorbel.h"
+#include "ui/window_system_start.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    vorbel::WindowSystemStart start(argc, argv);
     QApplication app(argc, argv);
+    start.started();
     vorbel::setApplicationIdentity();
     vorbel::FrmVorbel window;
     vorbel::showIconAfterFirstFrame(window);

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times SearchFile and the attribute scan over whole files without a match against the floors
-// they cannot beat: one read of the whole file with the system's own calls, and memchr over the
-// same bytes in memory.
+// they cannot beat: a read of the whole file with the system's own calls, through one buffer of
+// the scans' chunk size, and memchr over the same bytes in memory. Then times a command from the
+// click to its success box against the system's own calls for the same work.
 
 #include "attributes/attribute_scan.h"
 #include "bench_bytes.h"
 #include "call_timer.h"
+#include "command_bench.h"
 #include "core/record_search.h"
 #include "core/save_file.h"
+#include "page_bytes.h"
 #include "result_table.h"
 #include "scan_check.h"
 #include "scratch_files.h"
 #include "support/saved_search.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -45,7 +49,7 @@ constexpr std::size_t BytesPerSample = 256 * MiB;
 constexpr int Rounds = 11;
 
 std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, const QString& path,
-                                  std::span<Byte> bytes) {
+                                  std::span<Byte> bytes, std::span<Byte> chunk) {
     const auto key = static_cast<char>(SearchKey);
     enum { Search, Attributes, Read, Memchr, InMemory };
     const std::array<TimedCall, 5> operations{
@@ -61,9 +65,7 @@ std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, co
             const auto block = findAttributeBlock(file.value());
             return block && !block.value();
         },
-        // Reads the file back over the bytes it was written from: the same bytes, no second
-        // buffer of the file's size.
-        [&] { return readWholeFile(path, bytes); },
+        [&] { return readThrough(path, chunk) == static_cast<std::int64_t>(bytes.size()); },
         [&] { return std::memchr(bytes.data(), AbsentByte, bytes.size()) == nullptr; },
         [&] {
             return !findRecordKey(bytes, RecordKeyReach.before, bytes.size() - RecordKeyReach.after,
@@ -99,6 +101,9 @@ int run() {
         return 1;
     }
 
+    // The floor reads into a buffer as the scans do: one of their chunk size, used again for
+    // every read, which stays in the processor's cache.
+    const PageBytes chunk(ScanChunk);
     std::vector<FileTimes> rows;
     std::uint64_t seed = 1;
     for (const auto& size : Sizes) {
@@ -116,7 +121,7 @@ int run() {
             if (!searchFindsOnlyPlanted(path, copy, bytes) ||
                 !attributeScanFindsOnlyPlanted(path, copy, bytes))
                 return 1;
-            const auto times = timeFile(size, kind, path, bytes);
+            const auto times = timeFile(size, kind, path, bytes, chunk.span());
             QFile::remove(path);
             if (!times) {
                 std::fprintf(stderr, "a timed call gave a wrong result on %s\n", qPrintable(path));
@@ -126,6 +131,13 @@ int run() {
         }
     }
     printTable(rows);
+    std::fprintf(stderr, "StimPak to RadAway on 64 KiB\n");
+    const auto command = commandToSystemRatio(dir, Rounds);
+    if (!command) {
+        std::fprintf(stderr, "the command did not say it succeeded\n");
+        return 1;
+    }
+    std::printf("command/system ratio: %.2f\n", *command);
     return 0;
 }
 
@@ -133,6 +145,10 @@ int run() {
 
 } // namespace vorbel::bench
 
-int main() {
+int main(int argc, char* argv[]) {
+    // The command is clicked in the main window, which needs no screen to be shown on.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return vorbel::bench::run();
 }

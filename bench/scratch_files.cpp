@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,19 +22,19 @@ bool writeFile(const QString& path, ByteRun bytes) {
            file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
 }
 
-bool readWholeFile(const QString& path, std::span<Byte> buffer) {
+std::int64_t readThrough(const QString& path, std::span<Byte> buffer) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const auto got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-        if (got <= 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
+        return -1;
+    std::int64_t total = 0;
+    ssize_t got = 0;
+    // A regular file's read comes back short only at its end: no read is made to learn that.
+    do {
+        got = ::read(fd, buffer.data(), buffer.size());
+        total += std::max<ssize_t>(got, 0);
+    } while (got == static_cast<ssize_t>(buffer.size()));
     ::close(fd);
-    return filled == buffer.size();
+    return got < 0 ? -1 : total;
 }
 
 } // namespace vorbel::bench

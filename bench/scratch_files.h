@@ -26,8 +26,9 @@ private:
 // Creates or replaces the file with exactly these bytes.
 [[nodiscard]] bool writeFile(const QString& path, ByteRun bytes);
 
-// The cheapest whole-file read, with the system's own calls: open, read into `buffer` until it
-// is full, close. Returns whether the read filled the buffer.
-[[nodiscard]] bool readWholeFile(const QString& path, std::span<Byte> buffer);
+// The cheapest whole-file read, with the system's own calls: open, read into `buffer` again and
+// again until a read comes back short, at the end of the file, close. Returns how many bytes
+// came, or -1 when a call failed.
+[[nodiscard]] std::int64_t readThrough(const QString& path, std::span<Byte> buffer);
 
 } // namespace vorbel::bench

@@ -32,10 +32,11 @@ require("the package's files" "${contents}"
     " ./usr/share/doc/vorbel/copyright\n"
     " ./usr/share/doc/vorbel/changelog.gz\n")
 
-execute_process(COMMAND dpkg-deb --field ${packages} Depends Section Maintainer
+execute_process(COMMAND dpkg-deb --field ${packages} Depends Recommends Section Maintainer
     OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
 require("the package's control fields" "${fields}"
     "libqt6widgets6" "libqt6gui6" "libqt6core6" "fonts-dejavu-core" "fonts-dejavu-extra"
+    "Recommends: qt6-wayland\n"
     "Section: utils\n" "Maintainer: Vorbel developers <developers@vorbel.example>\n")
 
 # The binary as installed: position-independent, its relocations bound at start-up and then made

@@ -23,5 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORBEL_WEBSITE_URL})
 # comes with libqt6gui6. The fonts are the ones the captions were laid out in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's platform plugin for Wayland sessions, where it would otherwise need an X server under them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

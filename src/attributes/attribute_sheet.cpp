@@ -6,6 +6,7 @@
 #include "attribute_scan.h"
 #include "attribute_text.h"
 #include "core/dialogs.h"
+#include "core/read_bytes.h"
 #include "core/save_file.h"
 
 namespace vorbel {
@@ -50,9 +51,7 @@ Status writeValues(const AttributeSheet& sheet) {
     for (std::size_t index = 0; index < AttributeCount; ++index)
         block[static_cast<qsizetype>(attributeOffset(index))] =
             static_cast<char>(sheet.AttributeValues[index]);
-    const PlacedRun run{sheet.BlockPosition,
-                        ByteRun(reinterpret_cast<const Byte*>(block.constData()),
-                                static_cast<std::size_t>(block.size()))};
+    const PlacedRun run{sheet.BlockPosition, byteRunOf(block)};
     return file.value().write({&run, 1});
 }
 

@@ -20,28 +20,23 @@ namespace {
 struct FoundRecord {
     const PatchTarget& target;
     FilePosition key;
-
-    [[nodiscard]] PlacedRun image() const { return {key + -KeyOffsetInRecord, target.image}; }
 };
 
-ByteRun bytesOf(const QByteArray& data) {
-    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
-}
-
-// The one step that writes every record found, provided the file still holds each record's
-// pattern where its search found it, in the bytes as the records before it leave them.
-Status writeRecords(SaveFile& file, std::span<const FoundRecord> records) {
-    std::vector<PlacedRun> images;
-    for (const auto& record : records) {
-        const auto pattern = recordPattern(static_cast<Byte>(record.target.searchKey.front()));
-        const auto found = readBytes(Overlaid(file, images),
-                                     record.key + -static_cast<std::int64_t>(RecordKeyReach.before),
-                                     static_cast<std::int64_t>(pattern.size()));
+// The one step that writes every record found, each with its image, provided the file still
+// holds each record's pattern where its search found it, in the bytes as the records before it
+// leave them.
+Status writeRecords(SaveFile& file, std::span<const FoundRecord> records,
+                    std::span<const PlacedRun> images) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto pattern = recordPattern(static_cast<Byte>(records[i].target.searchKey.front()));
+        const auto found =
+            readBytes(Overlaid(file, images.first(i)),
+                      records[i].key + -static_cast<std::int64_t>(RecordKeyReach.before),
+                      static_cast<std::int64_t>(pattern.size()));
         if (!found)
             return found.error();
         if (found.value() != QByteArrayView(pattern.data(), static_cast<qsizetype>(pattern.size())))
             return file.changed();
-        images.push_back(record.image());
     }
     auto begin = images.front().position.value();
     std::int64_t end = 0;
@@ -56,7 +51,7 @@ Status writeRecords(SaveFile& file, std::span<const FoundRecord> records) {
     const auto joined = readBytes(Overlaid(file, images), FilePosition(begin), end - begin);
     if (!joined)
         return joined.error();
-    const PlacedRun run{FilePosition(begin), bytesOf(joined.value())};
+    const PlacedRun run{FilePosition(begin), byteRunOf(joined.value())};
     return file.write({&run, 1});
 }
 
@@ -81,10 +76,11 @@ QString applyPatch(const PatchCommand& command, const QString& path) {
             last = target.failureMessage;
             break;
         }
-        records.push_back({target, FilePosition(keyPosition.value())});
-        images.push_back(records.back().image());
+        const FilePosition key(keyPosition.value());
+        records.push_back({target, key});
+        images.push_back({key + -KeyOffsetInRecord, target.image});
     }
-    const auto written = writeRecords(file.value(), records);
+    const auto written = writeRecords(file.value(), records, images);
     return written ? last : written.error().message();
 }
 

@@ -8,6 +8,11 @@
 
 namespace vorbel {
 
+// The bytes of `data` as a byte run, valid while `data` is.
+[[nodiscard]] inline ByteRun byteRunOf(const QByteArray& data) {
+    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
 // Up to `count` bytes from `position` on, from a save file or anything else with its readInto.
 // Positions past the end hold no byte, so near the end fewer bytes come back.
 template <class Source>

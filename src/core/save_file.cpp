@@ -14,10 +14,6 @@ namespace {
 constexpr QIODevice::OpenMode Mode =
     QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
 
-ByteRun bytesOf(const QByteArray& data) {
-    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
-}
-
 // Whether any byte of `now` is one a write put there in place of a different one: `ours` is
 // what it wrote, `before` what the file held there, which ends where the file ended.
 bool holdsNewBytes(ByteRun now, ByteRun ours, ByteRun before) {
@@ -142,12 +138,12 @@ QString SaveFile::takeBack(std::span<const WrittenRun> runs, std::int64_t length
             growthIntact = false;
             continue;
         }
-        const auto old = bytesOf(run->old);
+        const auto old = byteRunOf(run->old);
         const auto before = old.first(std::min(ours.size(), old.size()));
-        if (!std::ranges::equal(bytesOf(now.value()), ours)) {
+        if (!std::ranges::equal(byteRunOf(now.value()), ours)) {
             // Another program has written here since: its bytes stay, and so does whatever of
             // this write's is left among them.
-            if (holdsNewBytes(bytesOf(now.value()), ours, before))
+            if (holdsNewBytes(byteRunOf(now.value()), ours, before))
                 damage = QStringLiteral("another program has written to the same bytes since.");
             growthIntact = growthIntact && before.size() == ours.size();
             continue;

@@ -5,6 +5,7 @@
 #include "core/loaded_save.h"
 #include "core/messages.h"
 #include "core/name_field.h"
+#include "core/read_bytes.h"
 #include "core/save_file.h"
 
 #include <algorithm>
@@ -41,8 +42,7 @@ std::variant<QByteArray, QLatin1StringView> nameFieldBytes(const QString& answer
 }
 
 Status writeName(SaveFile& file, const QByteArray& field) {
-    const PlacedRun run{NameFieldStart, ByteRun(reinterpret_cast<const Byte*>(field.constData()),
-                                                static_cast<std::size_t>(field.size()))};
+    const PlacedRun run{NameFieldStart, byteRunOf(field)};
     return file.write({&run, 1});
 }
 

@@ -78,6 +78,10 @@ QWidget* createControl(const ControlDesign& design, QWidget* parent) {
         widget->setAccessibleName(withoutAccessKeyMarks(QString::fromLatin1(design.caption)).text);
     if (design.kind == ControlKind::Button)
         widget->setAccessibleDescription(tooltip);
+    // Qt's combo boxes on Unix give the item they show as their name, as screen readers there
+    // expect, and take no name of their own: what the list is for goes into the description.
+    if (design.kind == ControlKind::DriveList)
+        widget->setAccessibleDescription(QString::fromLatin1(design.accessibleName));
     return widget;
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QSortFilterProxyModel>
 
 namespace vorbel {
@@ -91,6 +92,12 @@ DirectoryList::DirectoryList(QWidget* parent)
                 setPath(left);
         },
         Qt::QueuedConnection);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event) {
+    QTreeView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}

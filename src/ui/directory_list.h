@@ -28,6 +28,9 @@ signals:
     void changed();
 
 protected:
+    // Return and Enter open the current entry, and go no further: the window would take them as
+    // a press of its default button.
+    void keyPressEvent(QKeyEvent* event) override;
     // Leaves the indentation before each entry empty: every entry is always open, so there is no
     // arrow to fold it, and the indentation alone shows how deep it lies.
     void drawBranches(QPainter* painter, const QRect& rect,

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drive_list.h"
 
-#include "accessible_drive_list.h"
 #include "file_system_roots.h"
 
-#include <QAccessible>
 #include <QDir>
 
 namespace vorbel {
 
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent) {
-    // Once for the program, before a screen reader first asks for a drive list.
-    [[maybe_unused]] static const bool heard =
-        (QAccessible::installFactory(accessibleDriveList), true);
     const auto home = file_system::shownPath(QDir::homePath());
     const auto homeIcon = style()->standardIcon(QStyle::SP_DirHomeIcon);
     const auto driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_list.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QSortFilterProxyModel>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QKeyEvent>
+#include <QStandardItemModel>
 
 #include <utility>
 
@@ -15,44 +18,15 @@ const QString Pattern = QStringLiteral("save.dat");
 
 } // namespace
 
-// The entries of the model that the list shows: the model must hold directories to find its way
-// through them, so those inside the directory shown are left out here.
-class FilesOnly : public QSortFilterProxyModel {
-public:
-    FilesOnly(QFileSystemModel* files, QObject* parent)
-        : QSortFilterProxyModel(parent)
-        , m_files(files) {
-        setSourceModel(files);
-    }
-
-    // `directory` as the model names it.
-    void show(const QString& directory) {
-        m_directory = directory;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        return m_files->filePath(parent) != m_directory ||
-               !m_files->isDir(m_files->index(row, 0, parent));
-    }
-
-private:
-    QFileSystemModel* m_files;
-    QString m_directory;
-};
-
 FileList::FileList(QWidget* parent)
     : QListView(parent)
-    , m_files(new QFileSystemModel(this))
-    , m_shown(new FilesOnly(m_files, this)) {
-    m_files->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden |
-                       QDir::System);
-    // Name filters leave directories alone, and ignore the letter case unless told otherwise.
-    m_files->setNameFilters({Pattern});
-    m_files->setNameFilterDisables(false);
-    setModel(m_shown);
+    , m_names(new QStandardItemModel(this))
+    , m_watcher(new QFileSystemWatcher(this)) {
+    setModel(m_names);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The directory is watched, so the list follows what changes in it on disk.
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileList::showFiles);
     // The selection changes when the user picks a file from the keyboard or presses the mouse
     // button on another file; a click on the file already selected changes nothing, so the click
     // itself announces it.
@@ -75,19 +49,48 @@ void FileList::mousePressEvent(QMouseEvent* event) {
     m_pressing = false;
 }
 
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const auto current = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid() &&
+        !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    QListView::keyPressEvent(event);
+}
+
 void FileList::setDirectory(const QString& directory) {
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
     m_directory = directory;
-    selectionModel()->clear();
-    // The model watches the directory, so the list follows what changes in it on disk.
-    const auto shown = m_files->setRootPath(QDir::fromNativeSeparators(directory));
-    m_shown->show(m_files->filePath(shown));
-    setRootIndex(m_shown->mapFromSource(shown));
+    m_names->clear();
+    m_watcher->addPath(directory);
+    showFiles();
+}
+
+void FileList::showFiles() {
+    // Name filters ignore the letter case unless told otherwise.
+    const auto names =
+        QDir(m_directory)
+            .entryList({Pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Both in the same order, so the rows of files that went are taken out and those of new files
+    // put in where they belong.
+    for (auto row = m_names->rowCount() - 1; row >= 0; --row) {
+        if (!names.contains(m_names->item(row)->text()))
+            m_names->removeRow(row);
+    }
+    const QAbstractFileIconProvider icons;
+    for (int row = 0; row < names.size(); ++row) {
+        const auto& name = names[row];
+        if (row < m_names->rowCount() && m_names->item(row)->text() == name)
+            continue;
+        auto* item = new QStandardItem(icons.icon(QFileInfo(QDir(m_directory), name)), name);
+        item->setEditable(false);
+        m_names->insertRow(row, item);
+    }
 }
 
 QString FileList::selectedFileName() const {
     const auto selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QString()
-                              : selected.first().data(QFileSystemModel::FileNameRole).toString();
+    return selected.isEmpty() ? QString() : selected.first().data().toString();
 }
 
 } // namespace vorbel

@@ -3,13 +3,12 @@
 
 #include <QListView>
 
-class QFileSystemModel;
+class QFileSystemWatcher;
+class QStandardItemModel;
 
 namespace vorbel {
 
-class FilesOnly;
-
-// The file list: the entries of one directory named "save.dat", in any letter case, since the
+// The file list: the files of one directory named "save.dat", in any letter case, since the
 // game writes the name in capitals; each shown as it is on disk now.
 class FileList : public QListView {
     Q_OBJECT
@@ -30,10 +29,18 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Return and Enter on a file pick it, if it is not picked yet, and go on to the window, whose
+    // default button loads it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QFileSystemModel* m_files;
-    FilesOnly* m_shown;
+    // Brings the rows in line with the directory's files, keeping the rows of those still there.
+    void showFiles();
+
+    // The names alone, as the only rows of the model: a screen reader reads the model's rows and
+    // columns from its top, whatever part of it the list shows.
+    QStandardItemModel* m_names;
+    QFileSystemWatcher* m_watcher;
     QString m_directory;
     // Whether the mouse button is going down, and whether that press selected a file, so the
     // click that ends it does not announce the same file twice.

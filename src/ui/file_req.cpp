@@ -12,9 +12,11 @@
 #include "twips.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -56,6 +58,35 @@ constexpr QLatin1StringView NoFileName{"You must select a file!"};
 const auto Grey = QColor(128, 128, 128);
 const auto Green = QColor(0, 255, 0);
 
+// Return or Enter in the list of offers while no offer is picked there: the user is done typing,
+// so the list closes and the key goes to the box, whose window takes it as "Load". The completer
+// would only close its list.
+class DoneTyping final : public QObject {
+public:
+    DoneTyping(QLineEdit* box, QAbstractItemView* offers)
+        : QObject(offers)
+        , m_box(box)
+        , m_offers(offers) {
+        // Ahead of the completer's own filter, which was installed before.
+        offers->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || m_offers->currentIndex().isValid())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        m_offers->hide();
+        QCoreApplication::sendEvent(m_box, key);
+        return true;
+    }
+
+private:
+    QLineEdit* m_box;
+    QAbstractItemView* m_offers;
+};
+
 // Offers in `box` the entries of the file system that complete the path typed so far, hidden ones
 // too.
 void completePaths(QLineEdit* box) {
@@ -73,6 +104,7 @@ void completePaths(QLineEdit* box) {
     });
     // The list of completions is a window of its own, so it does not take the box's font.
     completer->popup()->setFont(box->font());
+    new DoneTyping(box, completer->popup());
 }
 
 } // namespace
@@ -108,9 +140,10 @@ FileReq::FileReq(QWidget* owner, Dialogs& dialogs)
     m_drives = control<DriveList>(this, "DriveList_File_Load");
     completePaths(m_fileName);
 
-    // Enter in a box or a list must not press a button: Load and Cancel have their access keys.
-    for (auto* button : findChildren<CaptionButton*>())
-        button->setAutoDefault(false);
+    // Return and Enter press the focused button, as in any dialog, and elsewhere "Load": in the
+    // name box, on a file of the list and on the drive list. The directory list keeps them to
+    // open a directory.
+    control<CaptionButton>(this, "Btn_Load")->setDefault(true);
 
     Form_Load();
 }

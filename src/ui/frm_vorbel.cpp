@@ -258,6 +258,13 @@ void FrmVorbel::btn_Load_Click() {
     FileReq requester(this, m_dialogs);
     connect(&requester, &FileReq::fileChosen, this, &FrmVorbel::Load_File_For_Edit);
     requester.exec();
+    takeFocusBack();
+}
+
+void FrmVorbel::takeFocusBack() {
+    // A window manager gives the focus to the window under one that closes; without one the
+    // focus would stay with the window that is gone, and no key would reach the program.
+    activateWindow();
 }
 
 void FrmVorbel::btn_Quit_Click() {

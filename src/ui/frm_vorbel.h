@@ -55,11 +55,15 @@ private:
     void buildMenu();
     void colourQuitButton();
     void runPatch(const PatchCommand& command);
+    // Once the requester or the attribute editor has closed.
+    void takeFocusBack();
 
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
     LoadedSave m_save;
-    StatModSlot m_statMod{m_dialogs};
+    StatModSlot m_statMod{m_dialogs, [this] {
+                              takeFocusBack();
+                          }};
     CaptionLabel* m_fileName = nullptr;
     CaptionLabel* m_characterName = nullptr;
 };

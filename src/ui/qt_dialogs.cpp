@@ -16,27 +16,49 @@ namespace vorbel {
 
 namespace {
 
-// The widest box QMessageBox makes: the screen's width on a small screen, else 480 pixels less,
-// at most 1000.
-int widestBox(const QScreen& screen) {
-    const auto width = screen.availableGeometry().width();
-    return width <= 1024 ? width : std::min(width - 480, 1000);
-}
-
 // QMessageBox wraps a text wider than half the screen (at most 500 pixels) again on its own,
-// which breaks the lines a text sets with its line breaks into ragged halves. A label at least
-// as wide as its longest line keeps each line whole, as far as the widest box allows.
-void keepLinesWhole(QMessageBox& box) {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
-        return;
-    const auto longestLine =
-        label->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, label->text()).width();
-    box.layout()->activate();
-    const auto besideLabel =
-        box.layout()->totalMinimumSize().width() - label->minimumSizeHint().width();
-    label->setMinimumWidth(std::min(longestLine, widestBox(*box.screen()) - besideLabel));
-}
+// which breaks the lines a text sets with its line breaks into ragged halves, and grows no wider
+// than 1000 pixels. This box grows as wide as its longest line, up to the screen's width, so
+// every line stays whole at any font size the screen has room for.
+class LinesWholeBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // QMessageBox sets its size on these: this box widens it again after.
+    bool event(QEvent* event) override {
+        const auto handled = QMessageBox::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::LayoutRequest:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            keepLinesWhole();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    void keepLinesWhole() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !isVisible())
+            return;
+        const auto longestLine =
+            label->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, label->text()).width();
+        const auto besideLabel = width() - label->width();
+        const auto frame = frameGeometry().width() - width();
+        const auto wanted =
+            std::min(longestLine + besideLabel, screen()->availableGeometry().width() - frame);
+        if (wanted <= width())
+            return;
+        setFixedSize(wanted, layout()->totalHeightForWidth(wanted));
+        // Centred again over the window it belongs to, and kept on the screen.
+        adjustPosition(parentWidget());
+    }
+};
 
 } // namespace
 
@@ -85,9 +107,8 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, Buttons buttons, Icon
     const auto qtButtons =
         buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     const QPointer<QWidget> over = owner();
-    QMessageBox box(qtIcon, boxTitle(title), boxText(text), qtButtons, over);
+    LinesWholeBox box(qtIcon, boxTitle(title), boxText(text), qtButtons, over);
     box.setTextFormat(Qt::PlainText);
-    keepLinesWhole(box);
     const auto pressed = box.exec();
     giveFocusBack(over);
     switch (pressed) {

@@ -67,7 +67,21 @@ void StatMod::loaddata(const QString& pandn2) {
     }
     m_sheet = std::move(*sheet);
     showValues();
+    focusFirstControl();
     show();
+    // The user works in the editor next; without a window manager it would not get the keyboard.
+    activateWindow();
+}
+
+void StatMod::focusFirstControl() {
+    for (auto* control = nextInFocusChain(); control != this;
+         control = control->nextInFocusChain()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() &&
+            control->isVisibleTo(this)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void StatMod::showValues() {
@@ -133,12 +147,19 @@ void StatMod::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void StatMod::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    emit hidden();
+}
+
 void StatMod::closeEvent(QCloseEvent* event) {
     event->accept();
     unload();
 }
 
 StatModSlot::~StatModSlot() {
+    if (m_window)
+        QObject::disconnect(m_window, &StatMod::hidden, nullptr, nullptr);
     delete m_window.data();
 }
 
@@ -146,6 +167,8 @@ StatMod& StatModSlot::get() {
     if (!m_window) {
         m_window = new StatMod(m_dialogs);
         QObject::connect(m_window, &StatMod::unloaded, m_window, [this] { m_window = nullptr; });
+        if (m_whenHidden)
+            QObject::connect(m_window, &StatMod::hidden, m_window, m_whenHidden);
     }
     return *m_window;
 }

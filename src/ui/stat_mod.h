@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 
 namespace vorbel {
@@ -51,14 +53,20 @@ public:
 signals:
     // The window is being discarded: nothing may refer to it any more.
     void unloaded();
+    // The window is no longer shown, whether hidden or being discarded.
+    void hidden();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void modify(std::size_t index);
     void showValues();
+    // The keyboard starts at the first control in the tab order each time the window is filled,
+    // wherever it was before, so the same keys always reach the same button.
+    void focusFirstControl();
 
     Dialogs& m_dialogs;
     AttributeSheet m_sheet;
@@ -67,11 +75,13 @@ private:
 };
 
 // The one attribute editor of the program: created on its first reference, forgotten when it is
-// unloaded, so the next reference creates it afresh.
+// unloaded, so the next reference creates it afresh. `whenHidden`, if given, runs each time the
+// window is no longer shown, but for when the slot itself goes.
 class StatModSlot {
 public:
-    explicit StatModSlot(Dialogs& dialogs)
-        : m_dialogs(dialogs) {}
+    explicit StatModSlot(Dialogs& dialogs, std::function<void()> whenHidden = {})
+        : m_dialogs(dialogs)
+        , m_whenHidden(std::move(whenHidden)) {}
     ~StatModSlot();
 
     StatModSlot(const StatModSlot&) = delete;
@@ -83,6 +93,7 @@ public:
 
 private:
     Dialogs& m_dialogs;
+    std::function<void()> m_whenHidden;
     QPointer<StatMod> m_window;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "attributes/attribute_scan.h"
+#include "core/read_bytes.h"
 #include "core/save_file.h"
 
 #include "reference_attribute_scan.h"
@@ -28,7 +29,7 @@ std::optional<AttributeBlock> found(const QByteArray& contents,
     EXPECT_TRUE(file.ok());
     const auto fromDisk = findAttributeBlock(file.value());
     EXPECT_TRUE(fromDisk.ok());
-    const testing::MemorySource bytes(testing::byteRunOf(contents));
+    const testing::MemorySource bytes(byteRunOf(contents));
     for (const auto chunkSize : chunkSizes) {
         const auto result = findAttributeBlock(bytes, chunkSize);
         EXPECT_TRUE(result.ok());
@@ -185,7 +186,7 @@ TEST_P(LargeFileScan, AgreesWithThePositionByPositionRuleAcrossChunks) {
         ASSERT_EQ(expected->values, (Attributes{10, 9, 8, 7, 6, 5, 4}));
     }
 
-    const testing::MemorySource chunked(testing::byteRunOf(file));
+    const testing::MemorySource chunked(byteRunOf(file));
     const auto inChunks = findAttributeBlock(chunked);
     ASSERT_TRUE(inChunks.ok());
     EXPECT_EQ(inChunks.value(), expected);

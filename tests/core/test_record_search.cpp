@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/read_bytes.h"
 #include "core/record_search.h"
 
 #include "reference_search.h"
@@ -140,7 +141,7 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
         ASSERT_EQ(found.value(), expected) << "size " << size << ", start " << startOffset
                                            << ", file " << file.toHex().toStdString();
 
-        const testing::MemorySource chunked(testing::byteRunOf(file));
+        const testing::MemorySource chunked(byteRunOf(file));
         const auto inChunks = findRecord(chunked, size, 0x29, start, chunk);
         ASSERT_TRUE(inChunks.ok());
         ASSERT_EQ(inChunks.value(), expected)
@@ -199,7 +200,7 @@ TEST_P(LargeFileSearch, AgreesWithThePositionByPositionRuleAcrossChunks) {
     const auto expected = testing::referenceSearch(file, '\x29', c.startOffset);
     ASSERT_EQ(expected, c.expected) << "the planted file is not what the case says";
 
-    const testing::MemorySource chunked(testing::byteRunOf(file));
+    const testing::MemorySource chunked(byteRunOf(file));
     const auto inChunks =
         findRecord(chunked, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1));
     ASSERT_TRUE(inChunks.ok());

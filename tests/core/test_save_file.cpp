@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/read_bytes.h"
 #include "core/save_file.h"
 
 #include "support/case_names.h"
@@ -27,10 +28,6 @@ using testing::changedPositions;
 using testing::SaveBytes;
 using testing::TempSave;
 
-ByteRun bytesOf(const QByteArray& data) {
-    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
-}
-
 struct Run {
     std::int64_t position;
     QByteArray bytes;
@@ -39,7 +36,7 @@ struct Run {
 Status writeRuns(SaveFile& file, const std::vector<Run>& runs) {
     std::vector<PlacedRun> placed;
     for (const auto& run : runs)
-        placed.push_back({FilePosition(run.position), bytesOf(run.bytes)});
+        placed.push_back({FilePosition(run.position), byteRunOf(run.bytes)});
     return file.write(placed);
 }
 

@@ -4,9 +4,6 @@
 #include "core/byte_types.h"
 #include "core/result.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include <algorithm>
 #include <cstring>
 
@@ -36,10 +33,5 @@ private:
     ByteRun m_bytes;
     mutable std::int64_t m_bytesRead = 0;
 };
-
-// The bytes of `data` as a scan takes them.
-[[nodiscard]] inline ByteRun byteRunOf(const QByteArray& data) {
-    return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
-}
 
 } // namespace vorbel::testing

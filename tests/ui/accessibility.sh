@@ -9,11 +9,14 @@ vorbel="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_session.sh"
 
-# 400 zero bytes holding the name "Ada", the attribute marker at 101 and ST to LK from 201 on.
-save="$xvfb_workdir/slot01/save.dat"
+# 400 zero bytes holding the name "Ada", the attribute marker at 101 and ST to LK from 201 on, in
+# the home directory, where the file requester opens.
+home="$xvfb_workdir/home"
+save="$home/save.dat"
 new_save "$save" 'Ada'
 put 101 'FP' "$save"
 put 201 '\0\0\0\5\0\0\0\6\0\0\0\4\0\0\0\7\0\0\0\5\0\0\0\10\0\0\0\6' "$save"
+mkdir "$home/empty"
 
 xvfb_start
 # Qt otherwise waits for a screen reader to say it is listening.
@@ -21,4 +24,4 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export XDG_RUNTIME_DIR="$xvfb_workdir/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The Debian interpreter, whose modules the packages install.
-dbus-run-session -- /usr/bin/python3 "$here/accessibility_tree.py" "$vorbel" "$save"
+HOME="$home" dbus-run-session -- /usr/bin/python3 "$here/accessibility_tree.py" "$vorbel" "$save"

@@ -3,12 +3,15 @@
 
 Runs on the session bus and the X server that accessibility.sh started: starts the program, loads
 a save through the file requester with real key presses, opens the attribute editor and checks
-the names, descriptions and roles a screen reader gets on the way.
-Usage: accessibility_tree.py PATH_TO_VORBEL PATH_TO_SAVE
+the names, descriptions and roles a screen reader gets on the way. Every window is walked through
+as a screen reader would, and the program must not have complained about any of it.
+Usage: accessibility_tree.py PATH_TO_VORBEL PATH_TO_SAVE (in the home directory)
 """
 
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -42,6 +45,15 @@ def walk(node):
     for child in node:
         if child is not None:
             yield from walk(child)
+
+
+def read_all(window):
+    """Reads what a screen reader reads of every object in the window."""
+    for node in walk(window):
+        node.name, node.description, node.getRoleName(), node.getState()
+        if "Table" in pyatspi.listInterfaces(node):
+            table = node.queryTable()
+            table.nRows, table.nColumns
 
 
 def find(root, role, name=None, description=None):
@@ -83,6 +95,13 @@ def type_text(window_id, text):
                    check=True)
 
 
+def click_below_entries(view):
+    """Clicks the view's empty space below its entries, which gives it the focus."""
+    box = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+                    str(box.y + box.height - 4), "click", "1"], check=True)
+
+
 def label_names(frame):
     """What the three labels say, by what they are."""
     names = {}
@@ -92,7 +111,17 @@ def label_names(frame):
     return names
 
 
-program = subprocess.Popen([vorbel])
+def action_names(node):
+    action = node.queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def child_names(node):
+    return [child.name for child in node if child is not None]
+
+
+said = tempfile.TemporaryFile(mode="w+")
+program = subprocess.Popen([vorbel], stderr=said)
 try:
     app = until("Vorbel on the accessibility bus", application)
     frame = until("the main window in the tree",
@@ -101,15 +130,42 @@ try:
           {"Loaded file": "No Current File", "Character name": "N/A",
            "Character location": "N/A"})
 
+    read_all(frame)
+
     main = window("Vorbel v1.09")
     keys(main, "alt+o")
     requester = window("Open File")
     dialog = until("the file requester in the tree",
                    lambda: next((child for child in app if child is not None
                                  and child.name == "Open File"), None))
+    # As Qt's combo boxes say it on Linux: the drive chosen as the name, what the list is for as
+    # the description, the drives as the items of the list it opens.
     drives = until("the drive list in the tree",
                    lambda: find(dialog, pyatspi.ROLE_COMBO_BOX))
-    check("the drive list's name", drives.name, "Drives")
+    home = os.environ["HOME"]
+    check("the drive chosen", drives.name, home)
+    check("what the drive list is", drives.description, "Drives")
+    drive_items = [child_names(child) for child in drives]
+    check("the drives", [items[:2] for items in drive_items], [[home, "/"]])
+    check("what the drive list does", [name for name in action_names(drives)
+                                       if name in ("Press", "ShowMenu")], ["ShowMenu", "Press"])
+    # The file list shows names only, and a screen reader hears names only.
+    files = until("the file list's save.dat",
+                  lambda: (lambda found: found if found and found.childCount else None)(
+                      find(dialog, pyatspi.ROLE_LIST, name="Files")))
+    check("the file list's columns", files.queryTable().nColumns, 1)
+    check("the files", child_names(files), ["save.dat"])
+    read_all(dialog)
+    # Again in a directory without a save, the only entry whose name begins with "e", so one key
+    # finds it.
+    click_below_entries(find(dialog, pyatspi.ROLE_TREE, name="Directories"))
+    keys(requester, "e", "Return")
+    directory = find(dialog, pyatspi.ROLE_TEXT, name="Directory").queryText()
+    until("the directory without a save",
+          lambda: directory.getText(0, -1) == os.path.join(home, "empty"))
+    check("the files there", child_names(files), [])
+    read_all(dialog)
+    find(dialog, pyatspi.ROLE_TEXT, name="File Name").queryComponent().grabFocus()
     type_text(requester, save)
     keys(requester, "alt+l")
     until("the requester to close", lambda: window_gone("Open File"))
@@ -120,7 +176,11 @@ try:
     modify = find(frame, pyatspi.ROLE_PUSH_BUTTON, name="Modify Attributes")
     check("the button's description", modify.description, "Change the Stats of your Character")
     modify.queryAction().doAction(0)
-    keys(window("Vorbel"), "Return")
+    notice = window("Vorbel")
+    read_all(until("the busy notice in the tree",
+                   lambda: next((child for child in app if child is not None
+                                 and child.name == "Vorbel"), None)))
+    keys(notice, "Return")
     editor = until("the attribute editor in the tree",
                    lambda: next((child for child in app if child is not None
                                  and child.name == "Attribute Mods" and child.getRoleName()
@@ -128,6 +188,7 @@ try:
     check("the attribute editor's role", editor.getRoleName(), "dialog")
     stats = find(editor, pyatspi.ROLE_LABEL, description="Attributes")
     check("the attributes as heard", stats.name.split("\r\n")[1:3], [" ST =  5", " PE =  6"])
+    read_all(editor)
 
     keys(main, "alt+q")
     check("the status the program ended with", program.wait(timeout=30), 0)
@@ -135,6 +196,10 @@ finally:
     if program.poll() is None:
         program.kill()
         program.wait()
+
+said.seek(0)
+complaints = [line for line in said.read().splitlines() if "accessib" in line.lower()]
+check("what the program complained of on the way", complaints, [])
 
 for failure in failures:
     print(failure, file=sys.stderr)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,25 @@ QModelIndex entryIn(const QAbstractItemModel* model, const QPersistentModelIndex
     return model->index(row(), 0, parent);
 }
 
+// Qt's combo boxes are named after the item they show on Unix, and have a name of their own
+// elsewhere.
+QString driveListName(const QComboBox* list) {
+#ifdef Q_OS_UNIX
+    return list->currentText();
+#else
+    Q_UNUSED(list);
+    return QStringLiteral("Drives");
+#endif
+}
+
+// What a screen reader hears as the names of the children of `node`.
+QStringList childNames(QAccessibleInterface* node) {
+    QStringList names;
+    for (int child = 0; child < node->childCount(); ++child)
+        names << node->child(child)->text(QAccessible::Name);
+    return names;
+}
+
 void writeSave(const QString& path) {
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QFile file(path);
@@ -106,6 +126,7 @@ struct Requester {
     QLineEdit* fileName() const { return get<QLineEdit>("Text_FileName"); }
     QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
     QListView* files() const { return get<QListView>("FileList_Load_File"); }
+    vorbel::FileList* fileList() const { return get<vorbel::FileList>("FileList_Load_File"); }
     QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
     QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
 
@@ -160,6 +181,7 @@ private slots:
     void windowAsDesigned();
     void controlsAsDesigned_data();
     void controlsAsDesigned();
+    void listsAsAScreenReaderHearsThem();
     void formLableShowsItsTextAboveTheButtons();
     void startsAtHome();
     void startsAtTheRootWithoutAHome();
@@ -178,6 +200,10 @@ private slots:
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
     void fileNameCompletesTypedPaths();
+    void returnLoadsATypedPathWhileItsOffersAreOpen_data();
+    void returnLoadsATypedPathWhileItsOffersAreOpen();
+    void returnPressesTheFocusedButtonOrLoad_data();
+    void returnPressesTheFocusedButtonOrLoad();
     void emptyFileNameKeepsTheRequesterOpen();
     void requesterClosesOnlyAfterTheLoad();
     void unreadableDriveSaysDriveError();
@@ -241,7 +267,7 @@ void TestFileReq::controlsAsDesigned_data() {
         {"Label2", "Directories", "Directories", {192, 0, 161, 17}},
         {"Text_Directory", "", "Directory", {192, 16, 161, 19}},
         {"DirList_Load_Directory", "", "Directories", {192, 56, 161, 186}},
-        {"DriveList_File_Load", "", "Drives", {192, 264, 161, 21}},
+        {"DriveList_File_Load", "", nullptr, {192, 264, 161, 21}},
         {"Form_Lable", "Ashvane v0.01", "Ashvane v0.01", {8, 256, 201, 25}},
         {"Btn_Cancel", "&Cancel", "Cancel", {8, 264, 65, 25}},
         {"Btn_Load", "&Load", "Load", {120, 264, 65, 25}},
@@ -259,12 +285,46 @@ void TestFileReq::controlsAsDesigned() {
     Requester requester;
     auto* control = requester.get<QWidget>(QTest::currentDataTag());
     QCOMPARE(control->geometry(), geometry);
+    if (accessibleName.isNull())
+        accessibleName = driveListName(qobject_cast<QComboBox*>(control));
     QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
              accessibleName);
     if (auto* button = qobject_cast<QPushButton*>(control))
         QCOMPARE(button->text(), caption);
     else if (auto* label = qobject_cast<QLabel*>(control); label && !caption.isEmpty())
         QCOMPARE(label->text(), caption);
+}
+
+// The drive list says what it is for and which drive is chosen, and offers the drives and Qt's
+// actions of a combo box; the file list is one column of names, in a directory without a save
+// too, and Qt finds nothing amiss in either.
+void TestFileReq::listsAsAScreenReaderHearsThem() {
+    writeSave(home() + QStringLiteral("/save.dat"));
+    QVERIFY(QDir(home()).mkdir(QStringLiteral("empty")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    Requester requester;
+
+    auto* list = requester.drives();
+    auto* drives = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(drives->text(QAccessible::Name), driveListName(list));
+    QCOMPARE(drives->text(QAccessible::Description), QStringLiteral("Drives"));
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->itemText(row);
+    QCOMPARE(drives->childCount(), 1);
+    QCOMPARE(childNames(drives->child(0)), shown);
+    const auto actions = drives->actionInterface()->actionNames();
+    QVERIFY2(actions.contains(QAccessibleActionInterface::showMenuAction()) &&
+                 actions.contains(QAccessibleActionInterface::pressAction()),
+             qPrintable(actions.join(u',')));
+
+    auto* files = QAccessible::queryAccessibleInterface(requester.files());
+    QTRY_COMPARE(childNames(files), QStringList{QStringLiteral("save.dat")});
+    QCOMPARE(files->tableInterface()->columnCount(), 1);
+    QCOMPARE(files->tableInterface()->rowCount(), 1);
+    requester.openDirectory(QStringLiteral("empty"));
+    QCOMPARE(childNames(files), QStringList{});
+    QCOMPARE(files->tableInterface()->rowCount(), 0);
 }
 
 // The buttons cover the label but for a strip along its top; its text is painted there, across
@@ -481,7 +541,7 @@ void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
     QVERIFY(QDir(home() + QStringLiteral("/Games")).removeRecursively());
     QTRY_COMPARE(requester.directory()->text(), native(home()));
     QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
-    QCOMPARE(pathOf(requester.files()->rootIndex()), home());
+    QCOMPARE(requester.fileList()->directory(), native(home()));
     QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
     // The file picked in the directory that went is no longer selected.
     requester.load();
@@ -562,7 +622,7 @@ void TestFileReq::typedPathIsHandedOverUnchanged() {
 }
 
 // The box offers what completes the path typed so far, and takes an offer only when the user
-// picks it.
+// picks it; Return then picks the offer, and does not load.
 void TestFileReq::fileNameCompletesTypedPaths() {
     const TempSave save(SaveContents);
     QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
@@ -581,6 +641,107 @@ void TestFileReq::fileNameCompletesTypedPaths() {
     QTest::keyClick(offers, Qt::Key_Return);
     QCOMPARE(box->text(), native(save.dir() + QStringLiteral("/slot02")));
     QVERIFY(!offers->isVisible());
+    // Return took the offer, and did not load as well.
+    QVERIFY(requester.chosen.isEmpty());
+    QVERIFY(requester.dialogs.boxes().empty());
+    QVERIFY(requester.window.isVisible());
+}
+
+void TestFileReq::returnLoadsATypedPathWhileItsOffersAreOpen_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// The list of offers takes the keys while it is open; with no offer picked there, Return still
+// loads the path typed.
+void TestFileReq::returnLoadsATypedPathWhileItsOffersAreOpen() {
+    QFETCH(int, key);
+    const TempSave save(SaveContents);
+    Requester requester;
+    auto* box = requester.fileName();
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    box->setFocus();
+    QTest::keyClicks(box, native(save.path()));
+    auto* offers = box->completer()->popup();
+    QTRY_VERIFY(offers->isVisible());
+    QTest::keyClick(offers, Qt::Key(key));
+    QVERIFY(!offers->isVisible());
+    QCOMPARE(requester.chosen, QStringList{save.path()});
+    QVERIFY(!requester.window.isVisible());
+}
+
+void TestFileReq::returnPressesTheFocusedButtonOrLoad_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("typePath");
+    QTest::addColumn<bool>("loads"); // the typed path, or the file of the list
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saysSelectAFile");
+    const struct {
+        const char* what;
+        const char* focus;
+        Qt::Key key;
+        bool typePath, loads, closes, saysSelectAFile;
+    } rows[] = {
+        {"Return on Cancel", "Btn_Cancel", Qt::Key_Return, true, false, true, false},
+        {"Enter on Cancel", "Btn_Cancel", Qt::Key_Enter, false, false, true, false},
+        {"Return on Load", "Btn_Load", Qt::Key_Return, true, true, true, false},
+        {"Enter on Load, no name", "Btn_Load", Qt::Key_Enter, false, false, false, true},
+        {"Return in the name box", "Text_FileName", Qt::Key_Return, true, true, true, false},
+        {"Enter in the name box", "Text_FileName", Qt::Key_Enter, true, true, true, false},
+        {"Return in the empty name box", "Text_FileName", Qt::Key_Return, false, false, false,
+         true},
+        {"Return in the directory box", "Text_Directory", Qt::Key_Return, true, true, true, false},
+        {"Return on a file of the list", "FileList_Load_File", Qt::Key_Return, false, true, true,
+         false},
+        {"Return on the drive list", "DriveList_File_Load", Qt::Key_Return, true, true, true,
+         false},
+        // Return there opens the directory chosen, and loads nothing.
+        {"Return in the directory list", "DirList_Load_Directory", Qt::Key_Return, true, false,
+         false, false},
+        {"Enter in the directory list", "DirList_Load_Directory", Qt::Key_Enter, true, false, false,
+         false},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.what) << QString::fromLatin1(row.focus) << int(row.key) << row.typePath
+                                << row.loads << row.closes << row.saysSelectAFile;
+}
+
+// Return and Enter press the button that has the focus and, anywhere else but in the directory
+// list, "Load", the requester's default button.
+void TestFileReq::returnPressesTheFocusedButtonOrLoad() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, typePath);
+    QFETCH(bool, loads);
+    QFETCH(bool, closes);
+    QFETCH(bool, saysSelectAFile);
+    const TempSave save(SaveContents);
+    QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
+    Requester requester;
+    QSignalSpy closed(&requester.window, &QDialog::finished);
+    requester.openDirectory(save.dir());
+    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    if (typePath)
+        QTest::keyClicks(requester.fileName(), save.path());
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    auto* control = requester.get<QWidget>(qPrintable(focus));
+    control->setFocus(Qt::TabFocusReason);
+    auto* tree = requester.directories();
+    if (control == tree)
+        tree->setCurrentIndex(
+            entryIn(tree->model(), tree->currentIndex(), QStringLiteral("slot02")));
+
+    QTest::keyClick(control, Qt::Key(key));
+
+    QCOMPARE(requester.chosen, loads ? QStringList{save.path()} : QStringList{});
+    QCOMPARE(closed.size(), closes ? 1 : 0);
+    QCOMPARE(requester.dialogs.boxes(),
+             saysSelectAFile ? std::vector<Box>{okBox(QStringLiteral("You must select a file!"))}
+                             : std::vector<Box>{});
+    if (control == tree)
+        QCOMPARE(requester.directory()->text(), native(save.dir() + QStringLiteral("/slot02")));
 }
 
 void TestFileReq::emptyFileNameKeepsTheRequesterOpen() {
@@ -664,7 +825,7 @@ void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
     const auto expected = ownDrive ? native(slot) : otherTop;
     QCOMPARE(requester.directory()->text(), expected);
     QCOMPARE(pathOf(requester.directories()->currentIndex()), QDir::fromNativeSeparators(expected));
-    QTRY_COMPARE(pathOf(requester.files()->rootIndex()), QDir::fromNativeSeparators(expected));
+    QCOMPARE(requester.fileList()->directory(), expected);
     QTRY_COMPARE(listed(requester.files()),
                  ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
     QCOMPARE(requester.drives()->currentText(), ownDrive ? ownTop : otherTop);

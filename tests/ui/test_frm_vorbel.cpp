@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "box_answers.h"
 #include "palettes.h"
 #include "support/expected_texts.h"
 #include "support/save_fixture.h"
@@ -111,6 +112,8 @@ private slots:
     void loadShowsPathAndName();
     void openFileShowsTheRequesterModally();
     void requesterLoadsIntoTheWindowAndStartsAfreshEachTime();
+    void focusComesBackToTheMainWindow_data();
+    void focusComesBackToTheMainWindow();
     void everyWayOutEndsTheProgram_data();
     void everyWayOutEndsTheProgram();
 };
@@ -587,6 +590,65 @@ void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
     qputenv("HOME", ownHome);
     QCOMPARE(seen, QStringList(2, start + u'|'));
     QVERIFY(dialogs.boxes().empty());
+}
+
+void TestFrmVorbel::focusComesBackToTheMainWindow_data() {
+    QTest::addColumn<QString>("way");
+    for (const auto* way : {"requester cancelled", "load failed", "editor cancelled",
+                            "editor saved", "editor closed"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// Whatever closed last, the requester or the attribute editor, with a box or without, the keyboard
+// focus is on the main window again; no window manager gives it back.
+void TestFrmVorbel::focusComesBackToTheMainWindow() {
+    QFETCH(QString, way);
+    const TempSave save(attributesSave());
+    const QTemporaryDir gone;
+    const auto missing = gone.filePath(QStringLiteral("save.dat"));
+    FrmVorbel window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto click = [](QWidget& parent, const char* name) {
+        QTest::mouseClick(parent.findChild<QPushButton*>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
+    };
+    const auto ok = [](QDialog& box) {
+        box.accept();
+    };
+
+    if (way.startsWith(QStringLiteral("editor"))) {
+        window.Load_File_For_Edit(save.path());
+        vorbel::testing::BoxAnswers person({ok, ok});
+        QTest::mouseClick(controlOf(window, QStringLiteral("Command9")), Qt::LeftButton);
+        auto* editor = shownAttributeEditor();
+        QVERIFY(editor);
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (way == QStringLiteral("editor cancelled"))
+            click(*editor, "Command9");
+        else if (way == QStringLiteral("editor saved"))
+            click(*editor, "Command8");
+        else
+            editor->close();
+        QTRY_VERIFY(!editor->isVisible());
+    } else {
+        // The requester from a timer of its own, since it waits inside the load for the person
+        // to answer the box.
+        vorbel::testing::BoxAnswers person({ok});
+        QTimer::singleShot(0, &window, [&] {
+            auto* requester = QApplication::activeModalWidget();
+            if (!requester)
+                qFatal("no requester shown");
+            if (way == QStringLiteral("requester cancelled"))
+                return click(*requester, "Btn_Cancel");
+            QTest::keyClicks(requester->findChild<QLineEdit*>(QStringLiteral("Text_FileName")),
+                             missing);
+            click(*requester, "Btn_Load");
+        });
+        QTest::mouseClick(controlOf(window, QStringLiteral("btn_Load")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 void TestFrmVorbel::everyWayOutEndsTheProgram_data() {

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +54,7 @@ private slots:
     void inputBoxEmptiedAndAcceptedReturnsTheEmptyText();
     void boxesOpenOverTheWorkingWindow_data();
     void boxesOpenOverTheWorkingWindow();
+    void helpBoxKeepsEachLineWhole_data();
     void helpBoxKeepsEachLineWhole();
     void paintedTextLeavesOutControlCharactersButKeepsLineBreaks();
 };
@@ -198,15 +201,32 @@ void TestQtDialogs::boxesOpenOverTheWorkingWindow() {
         QTRY_COMPARE(QApplication::activeWindow(), &editor);
 }
 
-// QMessageBox wraps a long text again at about half the screen's width; the lines of the help
-// text stay whole.
+void TestQtDialogs::helpBoxKeepsEachLineWhole_data() {
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("linesFit"); // on the screen's width
+    QTest::newRow("9 pt") << 9 << true;
+    QTest::newRow("14 pt") << 14 << true;
+    QTest::newRow("20 pt") << 20 << true;
+    QTest::newRow("40 pt, wider than the screen") << 40 << false;
+}
+
+// QMessageBox wraps a long text again at about half the screen's width, and grows no wider than
+// 1000 pixels; at any size of the system font, the lines of the help text stay whole as far as
+// the screen is wide, and the box stays within the screen's width.
 void TestQtDialogs::helpBoxKeepsEachLineWhole() {
+    QFETCH(int, pointSize);
+    QFETCH(bool, linesFit);
+    const auto systemFont = QApplication::font();
+    auto large = systemFont;
+    large.setPointSize(pointSize);
+    QApplication::setFont(large);
     int longestLine = 0;
     int labelWidth = 0;
     int shownHeight = 0;
     int linesHeight = 0;
-    whenShown<QMessageBox>([&](QMessageBox& box) {
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QRect box;
+    whenShown<QMessageBox>([&](QMessageBox& shown) {
+        const auto* label = shown.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label)
             qFatal("no label in the box");
         const auto metrics = label->fontMetrics();
@@ -216,10 +236,20 @@ void TestQtDialogs::helpBoxKeepsEachLineWhole() {
         shownHeight =
             metrics.boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text()).height();
         linesHeight = metrics.boundingRect(QRect(), 0, label->text()).height();
-        box.accept();
+        box = shown.frameGeometry();
+        shown.accept();
     });
     QtDialogs dialogs;
     dialogs.message(vorbel::main_window_texts::helpText());
+    QApplication::setFont(systemFont);
+
+    const auto screen = QApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(box.left() >= screen.left() && box.right() <= screen.right(),
+             qPrintable(QStringLiteral("box %1 wide at %2").arg(box.width()).arg(box.x())));
+    if (!linesFit) {
+        QVERIFY(longestLine > screen.width());
+        return;
+    }
     QVERIFY2(
         labelWidth >= longestLine,
         qPrintable(QStringLiteral("label %1, longest line %2").arg(labelWidth).arg(longestLine)));
@@ -235,5 +265,18 @@ void TestQtDialogs::paintedTextLeavesOutControlCharactersButKeepsLineBreaks() {
     QCOMPARE(vorbel::paintedText(QStringLiteral("one\r\ntwo")), QStringLiteral("one\r\ntwo"));
 }
 
-QTEST_MAIN(TestQtDialogs)
+// A screen as wide as a desktop's, on which QMessageBox would grow no wider than 1000 pixels.
+int main(int argc, char* argv[]) {
+    QTemporaryDir directory;
+    QFile screens(directory.filePath(QStringLiteral("screens.json")));
+    constexpr char Screens[] =
+        R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080}]})";
+    if (!screens.open(QIODevice::WriteOnly) || screens.write(Screens) != qint64(sizeof Screens) - 1)
+        return 1;
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    QApplication app(argc, argv);
+    TestQtDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_qt_dialogs.moc"

@@ -101,6 +101,8 @@ private slots:
     void slotCreatesAfreshAfterUnload();
     void keysPressButtonsAndCancel_data();
     void keysPressButtonsAndCancel();
+    void shownAgainTheFocusStartsAtTheFirstButton_data();
+    void shownAgainTheFocusStartsAtTheFirstButton();
     void coloursFollowThePalette_data();
     void coloursFollowThePalette();
     void boxAfterABoxStaysOverTheEditor();
@@ -505,6 +507,37 @@ void TestStatMod::keysPressButtonsAndCancel() {
 }
 
 // The system colour for window text.
+void TestStatMod::shownAgainTheFocusStartsAtTheFirstButton_data() {
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("after Cancel") << true;
+    QTest::newRow("while it is still shown") << false;
+}
+
+// Each time "Modify Attributes" shows the editor, the keyboard starts at its first control in the
+// tab order, "Modify ST", wherever it was when the editor was last used.
+void TestStatMod::shownAgainTheFocusStartsAtTheFirstButton() {
+    QFETCH(bool, cancelled);
+    const TempSave file(testing::attributeSave());
+    ScriptedDialogs dialogs;
+    StatModSlot slot(dialogs);
+    slot.get().loaddata(file.path());
+    auto& window = slot.get();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* first = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    auto* luck = window.findChild<QPushButton*>(QStringLiteral("Command7"));
+    luck->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), luck);
+    if (cancelled)
+        QTest::keyClick(luck, Qt::Key_Escape);
+
+    slot.get().loaddata(file.path());
+
+    // The control that takes the focus when the window does.
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.focusWidget(), first);
+}
+
 void TestStatMod::coloursFollowThePalette_data() {
     testing::addBackdropRows();
 }

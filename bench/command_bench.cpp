@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_bench.h"
+
+#include "call_timer.h"
+#include "core/dialogs.h"
+#include "page_bytes.h"
+#include "patches/stack_exchanges.h"
+#include "ui/frm_vorbel.h"
+
+#include <QPushButton>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorbel::bench {
+
+namespace {
+
+constexpr std::size_t SaveSize = 64 * 1024;
+// The StimPak's key byte in the middle of the save; its record begins 51 bytes before it.
+constexpr std::size_t KeyOffset = SaveSize / 2;
+constexpr std::size_t RecordOffset = KeyOffset - 51;
+constexpr int CallsPerRound = 20;
+
+const auto Done = QStringLiteral("StimPaks successfully changed to 100 RadAways");
+
+// Answers every box at once, as a user who knows them would, and keeps the last text.
+class InstantDialogs final : public Dialogs {
+public:
+    Answer messageBox(const QString& text, Buttons, Icon, const QString&) override {
+        last = text;
+        return Answer::Ok;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+
+    QString last;
+};
+
+// Save-like bytes, small big-endian numbers, with one StimPak record.
+PageBytes makeSave() {
+    PageBytes save(SaveSize);
+    auto bytes = save.span();
+    std::mt19937 random(64);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 4 == 3 ? static_cast<Byte>(random() % 20) : 0;
+    const Byte pattern[] = {0, 0, 0, 40, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(bytes.data() + KeyOffset - 3, pattern, sizeof pattern);
+    return save;
+}
+
+bool writeAt(int fd, std::span<const Byte> bytes, std::size_t offset) {
+    return ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+           static_cast<ssize_t>(bytes.size());
+}
+
+// The system's own calls for what the command does: open, read the whole file, write the
+// record, flush, close.
+bool systemCalls(const QString& path, std::span<Byte> buffer, std::span<const Byte> record) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done =
+        ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) &&
+        writeAt(fd, record, RecordOffset) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && done;
+}
+
+} // namespace
+
+std::optional<double> commandToSystemRatio(const ScratchDir& dir, int rounds) {
+    const auto path = dir.file(QStringLiteral("command.dat"));
+    const auto save = makeSave();
+    if (!writeFile(path, save.span()))
+        return std::nullopt;
+    InstantDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.Load_File_For_Edit(path);
+    auto* command = window.findChild<QPushButton*>(QStringLiteral("Command10"));
+
+    // What the command leaves in the record, for the floor to write the same bytes.
+    const auto imageSize = patches::stimPakToRadAway().targets.front().image.size();
+    std::vector<Byte> radAways(imageSize);
+    const auto stimPaks = save.span().subspan(RecordOffset, imageSize);
+    const PageBytes buffer(SaveSize);
+    // Before each timed call the record holds its StimPaks again, put back without timing.
+    const auto rearm = [&] {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        const bool put = fd >= 0 && writeAt(fd, stimPaks, RecordOffset);
+        return ::close(fd) == 0 && put;
+    };
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> commandTimes;
+    std::vector<double> systemTimes;
+    for (int round = 0; round < rounds; ++round) {
+        Clock::duration commandTime{};
+        Clock::duration systemTime{};
+        for (int call = 0; call < CallsPerRound; ++call) {
+            if (!rearm())
+                return std::nullopt;
+            dialogs.last.clear();
+            auto start = Clock::now();
+            command->click();
+            commandTime += Clock::now() - start;
+            QFile written(path);
+            if (dialogs.last != Done || !written.open(QIODevice::ReadOnly) ||
+                !written.seek(static_cast<qint64>(RecordOffset)) ||
+                written.read(reinterpret_cast<char*>(radAways.data()),
+                             static_cast<qint64>(imageSize)) != static_cast<qint64>(imageSize))
+                return std::nullopt;
+
+            if (!rearm())
+                return std::nullopt;
+            start = Clock::now();
+            if (!systemCalls(path, buffer.span(), radAways))
+                return std::nullopt;
+            systemTime += Clock::now() - start;
+        }
+        commandTimes.push_back(std::chrono::duration<double>(commandTime).count());
+        systemTimes.push_back(std::chrono::duration<double>(systemTime).count());
+    }
+    return medianRatio(commandTimes, systemTimes);
+}
+
+} // namespace vorbel::bench
