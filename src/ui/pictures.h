@@ -3,9 +3,9 @@
 
 #include <QPixmap>
 
-// Vorbel's own pictures, sharp at any display scale: for the common scales the build has drawn
-// them already, for any other they are drawn when asked for. `scale` is the device pixel ratio
-// of the screen they are shown on.
+// Vorbel's own pictures, sharp at any display scale: for the common scales the program is built
+// with them drawn already, for any other they are drawn when asked for. `scale` is the device
+// pixel ratio of the screen they are shown on.
 namespace vorbel::pictures {
 
 // The main window's background: a wasteland at dusk, 400 by 300 pixels.
