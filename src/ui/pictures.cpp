@@ -9,7 +9,7 @@ namespace vorbel::pictures {
 
 namespace {
 
-QPixmap shown(Picture picture, qreal scale) {
+QImage shown(Picture picture, qreal scale) {
     QImageReader file(QStringLiteral(":/pictures/") + storedFileName(picture, scale), "png");
     // Read as the PNG it is: Qt would otherwise load every image format plugin to ask it first.
     file.setAutoDetectImageFormat(false);
@@ -17,20 +17,20 @@ QPixmap shown(Picture picture, qreal scale) {
     if (image.isNull())
         image = draw(picture, scale);
     image.setDevicePixelRatio(scale);
-    return QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
+    return image;
 }
 
 } // namespace
 
-QPixmap wastelandAtDusk(qreal scale) {
+QImage wastelandAtDusk(qreal scale) {
     return shown(Picture::WastelandAtDusk, scale);
 }
 
-QPixmap bottleCapEmblem(qreal scale) {
+QImage bottleCapEmblem(qreal scale) {
     return shown(Picture::BottleCapEmblem, scale);
 }
 
-QPixmap surveyMap(qreal scale) {
+QImage surveyMap(qreal scale) {
     return shown(Picture::SurveyMap, scale);
 }
 

@@ -51,7 +51,7 @@ Shown shown(const QWidget& window, const char* name) {
     return {pixmap.size(), pixmap.devicePixelRatio()};
 }
 
-QPixmap shownPicture(pictures::Picture picture, qreal scale) {
+QImage shownPicture(pictures::Picture picture, qreal scale) {
     switch (picture) {
     case pictures::Picture::WastelandAtDusk:
         return pictures::wastelandAtDusk(scale);
@@ -118,21 +118,20 @@ private slots:
     void storedScalesAreShownFromTheFiles() {
         QFETCH(pictures::Picture, picture);
         QFETCH(qreal, scale);
-        const auto pixmap = shownPicture(picture, scale);
-        QCOMPARE(pixmap.devicePixelRatio(), scale);
-        QCOMPARE(pixmap.size(), pictures::pixelSize(picture, scale));
+        const auto image = shownPicture(picture, scale);
+        QCOMPARE(image.devicePixelRatio(), scale);
+        QCOMPARE(image.size(), pictures::pixelSize(picture, scale));
         QImage stored(QStringLiteral(":/pictures/") + pictures::storedFileName(picture, scale));
         QVERIFY(!stored.isNull());
         stored.setDevicePixelRatio(scale);
-        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 stored.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(image, stored);
     }
 
     void otherScalesAreDrawnWhenShown() {
-        const auto pixmap = pictures::wastelandAtDusk(1.75);
-        QCOMPARE(pixmap.size(), QSize(700, 525));
-        QCOMPARE(pixmap.devicePixelRatio(), 1.75);
-        QCOMPARE(pixmap.toImage(), pictures::draw(pictures::Picture::WastelandAtDusk, 1.75));
+        const auto image = pictures::wastelandAtDusk(1.75);
+        QCOMPARE(image.size(), QSize(700, 525));
+        QCOMPARE(image.devicePixelRatio(), 1.75);
+        QCOMPARE(image, pictures::draw(pictures::Picture::WastelandAtDusk, 1.75));
     }
 };
 
