@@ -37,7 +37,7 @@ void PictureBox::showForScreen() {
 }
 
 void PictureBox::showPicture(QImage picture) {
-    setPixmap(QPixmap::fromImage(std::move(picture), Qt::NoOpaqueDetection));
+    setPixmap(QPixmap::fromImage(std::move(picture)));
 }
 
 } // namespace vorbel
