@@ -3,17 +3,12 @@
 
 #include "picture_drawing.h"
 
-#include <QImageReader>
-
 namespace vorbel::pictures {
 
 namespace {
 
 QImage shown(Picture picture, qreal scale) {
-    QImageReader file(QStringLiteral(":/pictures/") + storedFileName(picture, scale), "png");
-    // Read as the PNG it is: Qt would otherwise load every image format plugin to ask it first.
-    file.setAutoDetectImageFormat(false);
-    auto image = file.read();
+    QImage image(QStringLiteral(":/pictures/") + storedFileName(picture, scale));
     if (image.isNull())
         image = draw(picture, scale);
     image.setDevicePixelRatio(scale);

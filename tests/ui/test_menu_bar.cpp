@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/image_plugins.h"
 #include "ui/control_table.h"
 #include "ui/menu_bar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTest>
 
-using vorbel::testing::imagePluginLoaded;
+namespace {
+
+// Whether this process has mapped any of Qt's image format plugins.
+bool imagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("cannot read the process's mappings");
+    return maps.readAll().contains("/imageformats/");
+}
+
+} // namespace
 
 class TestMenuBar : public QObject {
     Q_OBJECT

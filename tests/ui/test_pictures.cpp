@@ -2,7 +2,6 @@
 // The pictures on two screens of different scales, from the files the program is built with at
 // the stored scales and drawn at any other.
 
-#include "support/image_plugins.h"
 #include "support/scripted_dialogs.h"
 #include "ui/file_req.h"
 #include "ui/frm_vorbel.h"
@@ -70,13 +69,6 @@ class TestPictures : public QObject {
     Q_OBJECT
 
 private slots:
-    // Runs first, while nothing else in this process can have loaded a plugin.
-    void storedPicturesLoadNoImagePlugin() {
-        for (const auto picture : pictures::AllPictures)
-            QVERIFY(!shownPicture(picture, 1).isNull());
-        QVERIFY(!vorbel::testing::imagePluginLoaded());
-    }
-
     void mainWindowPicturesFollowTheScreen() {
         ScriptedDialogs dialogs;
         vorbel::FrmVorbel window(&dialogs);
