@@ -29,14 +29,17 @@ struct Probe {
 };
 
 // Starts each probe once, a different one first in each round, which cancels whatever the one
-// before leaves behind. A cold start drops the probe's binary from the page cache first; the
-// libraries the probes share stay there.
+// before leaves behind. For cold starts the probes' binaries are all dropped from the page cache
+// first, so that the probes then start one after another as they do warm; the libraries they
+// share stay there.
 bool startEach(std::span<Probe> probes, int round, bool cold) {
+    for (const auto& probe : probes) {
+        if (cold && !dropFromPageCache(probe.path))
+            return false;
+    }
     for (std::size_t step = 0; step < probes.size(); ++step) {
         auto& probe =
             probes[(static_cast<std::size_t>(round + WarmUpRounds) + step) % probes.size()];
-        if (cold && !dropFromPageCache(probe.path))
-            return false;
         const auto start = runProbe(probe.path);
         if (!start)
             return false;
