@@ -142,4 +142,21 @@ std::optional<ProbeRun> runProbe(const std::string& path) {
                     .peakMiB = static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
+bool dropFromPageCache(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(path.c_str());
+        return false;
+    }
+    // Pages not yet written back stay in the cache; a freshly built probe still has some.
+    int error = ::fdatasync(fd) == 0 ? 0 : errno;
+    if (error == 0)
+        error = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    if (error != 0)
+        std::fprintf(stderr, "%s cannot be dropped from the page cache: %s\n", path.c_str(),
+                     std::strerror(error));
+    return error == 0;
+}
+
 } // namespace vorbel::bench

@@ -19,4 +19,8 @@ struct ProbeRun {
 // goes to standard error.
 [[nodiscard]] std::optional<ProbeRun> runProbe(const std::string& path);
 
+// Drops the file at `path` from the page cache, so that the next start of it reads it from the
+// disk. False, with the reason on standard error, when it cannot.
+[[nodiscard]] bool dropFromPageCache(const std::string& path);
+
 } // namespace vorbel::bench

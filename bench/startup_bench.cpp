@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times Vorbel's start-up, from spawning the process to its main window's first frame, and its
 // peak memory, against a bare Qt Widgets window built the same way and the same window with one
-// line of text, all measured in the same run.
+// line of text, all measured in the same run: warm, and cold, with each program's binary dropped
+// from the page cache before it starts.
 
 #include "probe_run.h"
 #include "startup_table.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,33 @@ constexpr int Rounds = 30;
 
 struct Probe {
     std::string path;
-    StartupSamples samples;
+    StartupSamples warm;
+    StartupSamples cold;
 };
+
+// Starts each probe once, a different one first in each round, which cancels whatever the one
+// before leaves behind. For cold starts the probes' binaries are all dropped from the page cache
+// first, so that the probes then start one after another as they do warm; the libraries they
+// share stay there.
+bool startEach(std::span<Probe> probes, int round, bool cold) {
+    for (const auto& probe : probes) {
+        if (cold && !dropFromPageCache(probe.path))
+            return false;
+    }
+    for (std::size_t step = 0; step < probes.size(); ++step) {
+        auto& probe =
+            probes[(static_cast<std::size_t>(round + WarmUpRounds) + step) % probes.size()];
+        const auto start = runProbe(probe.path);
+        if (!start)
+            return false;
+        if (round < 0)
+            continue;
+        auto& samples = cold ? probe.cold : probe.warm;
+        samples.seconds.push_back(start->seconds);
+        samples.peakMiB.push_back(start->peakMiB);
+    }
+    return true;
+}
 
 // What the probes will show their windows on, or nothing when they would have no display.
 const char* platform() {
@@ -44,32 +70,27 @@ int run() {
     }
     // The probes are built beside the benchmark.
     const auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::array<Probe, 3> probes{{
-        {(dir / "first_window_vorbel").string(), {.program = "vorbel", .seconds{}, .peakMiB{}}},
-        {(dir / "first_window_bare").string(), {.program = "bare", .seconds{}, .peakMiB{}}},
-        {(dir / "first_window_text").string(), {.program = "text", .seconds{}, .peakMiB{}}},
-    }};
+    std::vector<Probe> probes;
+    for (const auto* program : {"vorbel", "bare", "text"}) {
+        const StartupSamples none{.program = program, .seconds{}, .peakMiB{}};
+        probes.push_back({(dir / (std::string("first_window_") + program)).string(), none, none});
+    }
 
-    std::fprintf(stderr, "%d rounds after %d to warm up\n", Rounds, WarmUpRounds);
+    std::fprintf(stderr, "%d rounds after %d to warm up, each a warm and a cold start\n", Rounds,
+                 WarmUpRounds);
     for (int round = -WarmUpRounds; round < Rounds; ++round) {
-        // Rotating which goes first cancels whatever the one before leaves behind.
-        for (std::size_t step = 0; step < probes.size(); ++step) {
-            auto& probe =
-                probes[(static_cast<std::size_t>(round + WarmUpRounds) + step) % probes.size()];
-            const auto start = runProbe(probe.path);
-            if (!start)
-                return 1;
-            if (round < 0)
-                continue;
-            probe.samples.seconds.push_back(start->seconds);
-            probe.samples.peakMiB.push_back(start->peakMiB);
-        }
+        if (!startEach(probes, round, false) || (round >= 0 && !startEach(probes, round, true)))
+            return 1;
     }
     std::printf("shown on: %s=%s, %d rounds\n", shownOn, std::getenv(shownOn), Rounds);
-    std::vector<StartupSamples> table;
-    for (const auto& probe : probes)
-        table.push_back(probe.samples);
-    printStartupTable(table);
+    std::vector<StartupSamples> warm;
+    std::vector<StartupSamples> cold;
+    for (const auto& probe : probes) {
+        warm.push_back(probe.warm);
+        cold.push_back(probe.cold);
+    }
+    printStartupTable(warm, "");
+    printStartupTable(cold, "cold");
     return 0;
 }
 

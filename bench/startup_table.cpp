@@ -26,16 +26,18 @@ void printRow(const StartupSamples& samples) {
 
 } // namespace
 
-void printStartupTable(std::span<const StartupSamples> programs) {
-    std::printf("%-8s %11s %10s %13s\n", "program", "fastest ms", "median ms", "peak RSS MiB");
+void printStartupTable(std::span<const StartupSamples> programs, const std::string& kind) {
+    const auto heading = kind.empty() ? std::string() : kind + ' ';
+    std::printf("%-8s %11s %10s %13s\n", kind.empty() ? "program" : kind.c_str(), "fastest ms",
+                "median ms", "peak RSS MiB");
     for (const auto& program : programs)
         printRow(program);
     const auto& measured = programs.front();
     for (const auto& floor : programs.subspan(1)) {
-        std::printf("start-up ratio against %s: %.2f\n", floor.program.c_str(),
+        std::printf("%sstart-up ratio against %s: %.2f\n", heading.c_str(), floor.program.c_str(),
                     median(measured.seconds) / median(floor.seconds));
-        std::printf("peak memory ratio against %s: %.2f\n", floor.program.c_str(),
-                    median(measured.peakMiB) / median(floor.peakMiB));
+        std::printf("%speak memory ratio against %s: %.2f\n", heading.c_str(),
+                    floor.program.c_str(), median(measured.peakMiB) / median(floor.peakMiB));
     }
 }
 

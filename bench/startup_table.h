@@ -15,7 +15,8 @@ struct StartupSamples {
 };
 
 // Prints a row for each program (fastest and median start-up, median peak memory), then the
-// first program's median start-up and median peak memory over those of each of the others.
-void printStartupTable(std::span<const StartupSamples> programs);
+// first program's median start-up and median peak memory over those of each of the others, each
+// line headed by `kind` ("cold" for the starts read from the disk, or empty).
+void printStartupTable(std::span<const StartupSamples> programs, const std::string& kind);
 
 } // namespace vorbel::bench

@@ -27,54 +27,43 @@ QRect CaptionButton::captionRect() const {
     return rect().adjusted(CaptionMargin, CaptionMargin, -CaptionMargin, -CaptionMargin);
 }
 
-void CaptionButton::forgetStaleLayouts() const {
-    LaidOutFor now{.caption = text(),
-                   .area = captionRect().size(),
-                   .font = font(),
-                   .dpi = logicalDpiY(),
-                   .ratio = devicePixelRatioF(),
-                   .underlineAccessKeys =
-                       style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0};
-    if (now == m_laidOutFor)
-        return;
-    m_laidOutFor = std::move(now);
-    m_layouts.clear();
+CaptionButton::MeasuredFor CaptionButton::measuredFor() const {
+    return {.caption = text(),
+            .area = captionRect().size(),
+            .font = font(),
+            .dpi = logicalDpiY(),
+            .ratio = devicePixelRatioF(),
+            .underlineAccessKeys =
+                style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0};
 }
 
-const CaptionLayout& CaptionButton::layoutAt(qreal pointSize) const {
-    auto& layout = m_layouts[pointSize];
-    if (!layout) {
-        auto shown = m_laidOutFor.font;
-        shown.setPointSizeF(pointSize);
-        layout = std::make_unique<CaptionLayout>(m_laidOutFor.caption, shown, this,
-                                                 m_laidOutFor.area.width(),
-                                                 m_laidOutFor.underlineAccessKeys);
-    }
-    return *layout;
+CaptionLayout CaptionButton::layoutAt(qreal pointSize) const {
+    auto shown = font();
+    shown.setPointSizeF(pointSize);
+    return {text(), shown, this, static_cast<qreal>(captionRect().width()),
+            style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0};
 }
 
-bool CaptionButton::fitsAt(qreal pointSize) const {
-    return layoutAt(pointSize).fits(m_laidOutFor.area);
+qreal CaptionButton::fittingPointSize() const {
+    auto now = measuredFor();
+    if (now == m_measuredFor)
+        return m_fittingPointSize;
+    m_measuredFor = std::move(now);
+    const auto smallest = SmallestPixelSize * PointsPerInch / m_measuredFor.dpi;
+    auto size = m_measuredFor.font.pointSizeF();
+    while (size > smallest && !layoutAt(size).fits(m_measuredFor.area))
+        size -= PointSizeStep;
+    m_fittingPointSize = std::max(size, smallest);
+    return m_fittingPointSize;
 }
 
 qreal CaptionButton::sharedPointSize() const {
-    QList<const CaptionButton*> neighbours{this};
+    auto size = fittingPointSize();
     if (const auto* parent = parentWidget()) {
-        neighbours.clear();
         for (const auto* button : parent->findChildren<CaptionButton*>(Qt::FindDirectChildrenOnly))
-            neighbours.append(button);
+            size = std::min(size, button->fittingPointSize());
     }
-    for (const auto* button : neighbours)
-        button->forgetStaleLayouts();
-    const auto smallest = SmallestPixelSize * PointsPerInch / logicalDpiY();
-    // From the largest size down, so a caption is laid out at sizes above the shared one only
-    // until the first caption that does not fit there.
-    for (auto size = font().pointSizeF(); size > smallest; size -= PointSizeStep) {
-        if (std::all_of(neighbours.cbegin(), neighbours.cend(),
-                        [size](const auto* button) { return button->fitsAt(size); }))
-            return size;
-    }
-    return smallest;
+    return size;
 }
 
 QFont CaptionButton::captionFont() const {

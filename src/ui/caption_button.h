@@ -5,9 +5,6 @@
 
 #include <QPushButton>
 
-#include <map>
-#include <memory>
-
 namespace vorbel {
 
 // A command button whose caption wraps onto as many lines as the button's height allows and,
@@ -29,29 +26,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The caption laid out in `pointSize` for the button as it is now.
+    [[nodiscard]] CaptionLayout layoutAt(qreal pointSize) const;
+    // The largest point size at which this button's caption fits.
+    [[nodiscard]] qreal fittingPointSize() const;
     // The point size that the captions of this button and the buttons beside it share.
     [[nodiscard]] qreal sharedPointSize() const;
-    // Drops the kept layouts if the caption, size, font, screen or style have changed since.
-    void forgetStaleLayouts() const;
-    // The caption laid out at `pointSize` for the button as it was at forgetStaleLayouts().
-    [[nodiscard]] const CaptionLayout& layoutAt(qreal pointSize) const;
-    [[nodiscard]] bool fitsAt(qreal pointSize) const;
 
-    // What the kept layouts were made for.
-    struct LaidOutFor {
+    // What the fitting size was measured for.
+    struct MeasuredFor {
         QString caption;
         QSize area;
         QFont font;
         int dpi = 0;
         qreal ratio = 0;
         bool underlineAccessKeys = false;
-        bool operator==(const LaidOutFor&) const = default;
+        bool operator==(const MeasuredFor&) const = default;
     };
+    [[nodiscard]] MeasuredFor measuredFor() const;
 
-    // Measuring lays a caption out at several sizes; the layout at the size it is drawn in is
-    // drawn again on every paint.
-    mutable LaidOutFor m_laidOutFor;
-    mutable std::map<qreal, std::unique_ptr<CaptionLayout>> m_layouts;
+    // Every paint of every button of the window asks for the shared size, so each button keeps
+    // its fitting size until the caption, size, font, screen or style change.
+    mutable MeasuredFor m_measuredFor;
+    mutable qreal m_fittingPointSize = 0;
 };
 
 } // namespace vorbel

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QObject>
-#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -13,8 +13,8 @@ namespace vorbel {
 
 enum class ControlKind { Button, Label, TextBox, Picture, FileList, DirectoryList, DriveList };
 
-// Draws a picture at a screen's device pixel ratio.
-using PictureSource = QPixmap (*)(qreal scale);
+// Makes a picture for a screen's device pixel ratio, on any thread.
+using PictureSource = QImage (*)(qreal scale);
 
 // One control of a window's design: its name, what it shows, and its place in twips.
 struct ControlDesign {

@@ -5,11 +5,13 @@
 
 #include <QLabel>
 
+#include <future>
+
 namespace vorbel {
 
 // A picture control: shows its picture drawn for the device pixel ratio of the screen its window
 // is on, and has it drawn again when the window moves to a screen of another ratio, so it stays
-// sharp on every screen.
+// sharp on every screen. It shows a picture once its window is shown.
 class PictureBox : public QLabel {
     Q_OBJECT
 
@@ -21,8 +23,11 @@ protected:
 
 private:
     void showForScreen();
+    void showPicture(QImage picture);
 
     PictureSource m_source;
+    // The picture for the screen the window is most likely shown on, read while it is built.
+    std::future<QImage> m_first;
 };
 
 } // namespace vorbel

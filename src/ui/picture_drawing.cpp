@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -299,14 +300,15 @@ void paintSurveyMap(QPainter& painter, QSize size) {
 
 struct Drawing {
     QSize size;
+    const char* name;
     void (*paint)(QPainter& painter, QSize size);
 };
 
 // In the order of Picture.
 constexpr Drawing Drawings[] = {
-    {{400, 300}, paintWastelandAtDusk},
-    {{60, 75}, paintBottleCapEmblem},
-    {{504, 360}, paintSurveyMap},
+    {{400, 300}, "wasteland-at-dusk", paintWastelandAtDusk},
+    {{60, 75}, "bottle-cap-emblem", paintBottleCapEmblem},
+    {{504, 360}, "survey-map", paintSurveyMap},
 };
 
 const Drawing& drawing(Picture picture) {
@@ -320,14 +322,40 @@ QSize pixelSize(Picture picture, qreal scale) {
 }
 
 QImage draw(Picture picture, qreal scale) {
-    const auto& [size, paint] = drawing(picture);
-    QImage image(pixelSize(picture, scale), PictureFormat);
+    const auto& [size, name, paint] = drawing(picture);
+    // The raster engine's own format for pictures with transparent parts.
+    QImage image(pixelSize(picture, scale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     paint(painter, size);
     return image;
+}
+
+QString storedFileName(Picture picture, qreal scale) {
+    const auto name = QString::fromLatin1(drawing(picture).name);
+    if (scale == 1)
+        return name + QStringLiteral(".png");
+    return QStringLiteral("%1@%2x.png").arg(name).arg(scale);
+}
+
+void drawStoredPictures(
+    const std::function<void(Picture picture, qreal scale, const QImage& image)>& take) {
+    for (const auto scale : StoredScales)
+        for (const auto picture : AllPictures)
+            take(picture, scale, draw(picture, scale));
+}
+
+QImage storedForm(const QImage& image) {
+    auto straight = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        if (!std::all_of(row, row + straight.width(),
+                         [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return straight;
+    }
+    return straight.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace vorbel::pictures

@@ -415,6 +415,7 @@ void TestFrmVorbel::enlargedWindowShowsTheBackColour() {
 void TestFrmVorbel::picturesAreDescribed() {
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
+    window.show();
     for (const auto* name : {"Image1", "Image2"}) {
         auto* picture = qobject_cast<QLabel*>(controlOf(window, QString::fromLatin1(name)));
         QVERIFY(!picture->pixmap().isNull());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures on two screens of different scales, and the pictures the build prepared against
-// the code that draws them.
+// The pictures on two screens of different scales, from the files the program is built with at
+// the stored scales and drawn at any other.
 
 #include "support/offscreen_screens.h"
 #include "support/scripted_dialogs.h"
@@ -10,8 +10,8 @@
 #include "ui/pictures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
-#include <QResource>
 #include <QScreen>
 #include <QTest>
 
@@ -50,7 +50,7 @@ Shown shown(const QWidget& window, const char* name) {
     return {pixmap.size(), pixmap.devicePixelRatio()};
 }
 
-QPixmap shownPicture(pictures::Picture picture, qreal scale) {
+QImage shownPicture(pictures::Picture picture, qreal scale) {
     switch (picture) {
     case pictures::Picture::WastelandAtDusk:
         return pictures::wastelandAtDusk(scale);
@@ -60,22 +60,6 @@ QPixmap shownPicture(pictures::Picture picture, qreal scale) {
         return pictures::surveyMap(scale);
     }
     return {};
-}
-
-// The share of pixels that differ between `a` and `b` by more than a step of each colour.
-double differingShare(const QImage& a, const QImage& b) {
-    qsizetype differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            differing += std::abs(qRed(rowA[x]) - qRed(rowB[x])) > 2 ||
-                         std::abs(qGreen(rowA[x]) - qGreen(rowB[x])) > 2 ||
-                         std::abs(qBlue(rowA[x]) - qBlue(rowB[x])) > 2 ||
-                         std::abs(qAlpha(rowA[x]) - qAlpha(rowB[x])) > 2;
-        }
-    }
-    return double(differing) / (double(a.width()) * a.height());
 }
 
 } // namespace
@@ -111,45 +95,42 @@ private slots:
         QTRY_COMPARE(shown(window, "Image1"), (Shown{{504, 360}, 1}));
     }
 
-    void preparedPicturesAreTheDrawnOnes_data() {
-        QTest::addColumn<pictures::Picture>("picture");
-        QTest::addColumn<qreal>("scale");
-        const struct {
-            const char* name;
-            pictures::Picture picture;
-        } rows[] = {{"wasteland", pictures::Picture::WastelandAtDusk},
-                    {"bottle cap", pictures::Picture::BottleCapEmblem},
-                    {"survey map", pictures::Picture::SurveyMap}};
-        for (const auto& row : rows)
-            for (const qreal scale : {1.0, 1.25, 1.5, 2.0})
-                QTest::addRow("%s at %g", row.name, scale) << row.picture << scale;
+    // The program's resources hold a file for every picture at every stored scale, and no other.
+    void everyStoredPictureIsBuiltIn() {
+        QStringList expected;
+        for (const auto scale : pictures::StoredScales)
+            for (const auto picture : pictures::AllPictures)
+                expected.append(pictures::storedFileName(picture, scale));
+        expected.sort();
+        QCOMPARE(QDir(QStringLiteral(":/pictures")).entryList(QDir::Files, QDir::Name), expected);
     }
 
-    // Shown from where the build put them, not drawn again and not copied, and the same picture
-    // as the drawing code makes now.
-    void preparedPicturesAreTheDrawnOnes() {
+    void storedScalesAreShownFromTheFiles_data() {
+        QTest::addColumn<pictures::Picture>("picture");
+        QTest::addColumn<qreal>("scale");
+        for (const auto picture : pictures::AllPictures)
+            for (const auto scale : pictures::StoredScales)
+                QTest::addRow("%s", qPrintable(pictures::storedFileName(picture, scale)))
+                    << picture << scale;
+    }
+
+    void storedScalesAreShownFromTheFiles() {
         QFETCH(pictures::Picture, picture);
         QFETCH(qreal, scale);
-        const QResource prepared(QStringLiteral(":/pictures/%1x").arg(scale));
-        QVERIFY(prepared.isValid());
-        const auto image = shownPicture(picture, scale).toImage();
-        const auto* bits = image.constBits();
-        QVERIFY(bits >= prepared.data() &&
-                bits + image.sizeInBytes() <= prepared.data() + prepared.size());
+        const auto image = shownPicture(picture, scale);
         QCOMPARE(image.devicePixelRatio(), scale);
-        const auto drawn = pictures::draw(picture, scale);
-        QCOMPARE(image.size(), drawn.size());
-        // Text may be hinted differently in the build's process and in this one.
-        QVERIFY2(differingShare(image, drawn) < 0.01, "the prepared picture is not the drawn one");
+        QCOMPARE(image.size(), pictures::pixelSize(picture, scale));
+        QImage stored(QStringLiteral(":/pictures/") + pictures::storedFileName(picture, scale));
+        QVERIFY(!stored.isNull());
+        stored.setDevicePixelRatio(scale);
+        QCOMPARE(image, stored);
     }
 
     void otherScalesAreDrawnWhenShown() {
-        const auto pixmap = pictures::wastelandAtDusk(1.75);
-        QCOMPARE(pixmap.size(), QSize(700, 525));
-        QCOMPARE(pixmap.devicePixelRatio(), 1.75);
-        QCOMPARE(differingShare(pixmap.toImage(),
-                                pictures::draw(pictures::Picture::WastelandAtDusk, 1.75)),
-                 0.0);
+        const auto image = pictures::wastelandAtDusk(1.75);
+        QCOMPARE(image.size(), QSize(700, 525));
+        QCOMPARE(image.devicePixelRatio(), 1.75);
+        QCOMPARE(image, pictures::draw(pictures::Picture::WastelandAtDusk, 1.75));
     }
 };
 
