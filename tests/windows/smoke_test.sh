@@ -24,7 +24,7 @@ ok_next_box() {
 
 shoot() {
     [[ -n "${SMOKE_SCREENSHOTS:-}" ]] || return 0
-    # Wine draws what was typed a moment after the keys.
+    # Wine draws a window a moment after it is shown.
     sleep 2
     import -window "$1" "$SMOKE_SCREENSHOTS/$2"
 }
@@ -61,8 +61,8 @@ main="$(window_named 'Vorbel v1.09')"
 shoot "$main" windows-main-window.png
 keys_to "$main" alt+o
 requester="$(window_named 'Open File')"
-type_to "$requester" "$(winepath -w "$save")"
 shoot "$requester" windows-file-requester.png
+type_to "$requester" "$(winepath -w "$save")"
 keys_to "$requester" alt+l
 wait_until window_gone 'Open File'
 
