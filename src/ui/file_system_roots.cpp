@@ -34,6 +34,8 @@ bool isInside(const QString& path, const char* place) {
     return path == top || (path.startsWith(top) && path.at(top.size()) == u'/');
 }
 
+#ifndef Q_OS_WIN
+// Windows lists its drive letters instead.
 QList<Volume> mountedVolumes() {
     QList<Volume> volumes;
     for (const auto& volume : QStorageInfo::mountedVolumes()) {
@@ -44,6 +46,7 @@ QList<Volume> mountedVolumes() {
     }
     return volumes;
 }
+#endif
 
 } // namespace
 
@@ -89,7 +92,11 @@ QStringList drivesFrom(const QStringList& first, const QList<Volume>& volumes) {
 
 QStringList drives() {
 #ifdef Q_OS_WIN
-    return drivesFrom({}, mountedVolumes());
+    // Every drive letter, one with no disk in it too: picking that one says "Drive Error!".
+    QStringList letters;
+    for (const auto& drive : QDir::drives())
+        letters.append(shownPath(drive.filePath()));
+    return letters;
 #else
     QStringList first;
     // A home directory that is gone has nothing to browse.

@@ -32,8 +32,8 @@ struct Volume {
 // platform's separators.
 [[nodiscard]] QStringList drivesFrom(const QStringList& first, const QList<Volume>& volumes);
 
-// The drive list's entries: on Windows the drives; elsewhere the home directory, the root "/" and
-// the other volumes a save could be edited on.
+// The drive list's entries: on Windows every drive letter, ready or not; elsewhere the home
+// directory, the root "/" and the other volumes a save could be edited on.
 [[nodiscard]] QStringList drives();
 
 // The entry of `drives` that holds `path` most closely, or the empty text when none holds it.

@@ -7,6 +7,7 @@
 #include "support/attribute_fixture.h"
 #include "support/case_names.h"
 #include "support/expected_texts.h"
+#include "support/file_faults.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 namespace vorbel {
@@ -91,10 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     const auto theirs =
                                         blockSave().bytes(212, {8}).bytes(228, {7}).data();
                                     const TempSave other(theirs);
-                                    EXPECT_EQ(
-                                        std::rename(QFile::encodeName(other.path()).constData(),
-                                                    QFile::encodeName(save.path()).constData()),
-                                        0);
+                                    EXPECT_TRUE(testing::renameOver(other.path(), save.path()));
                                     return theirs;
                                 }},
                       Meanwhile{"cut short inside the block",

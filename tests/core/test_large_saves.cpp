@@ -28,6 +28,10 @@ namespace {
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
 constexpr std::int64_t MiB = std::int64_t{1} << 20;
 
+// The process's memory and a file's disk space as Linux reports them, in /proc and st_blocks;
+// elsewhere nothing (this test runs on Linux alone).
+#ifdef Q_OS_LINUX
+
 // A field of /proc/self/status in bytes, or nothing.
 std::optional<std::int64_t> statusBytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
@@ -50,6 +54,22 @@ std::int64_t allocatedBytes(const QString& path) {
                ? static_cast<std::int64_t>(status.st_blocks) * 512
                : -1;
 }
+
+#else
+
+std::optional<std::int64_t> statusBytes(const std::string&) {
+    return std::nullopt;
+}
+
+bool resetPeakMemory() {
+    return false;
+}
+
+std::int64_t allocatedBytes(const QString&) {
+    return -1;
+}
+
+#endif
 
 struct LargeSave {
     const char* what;

@@ -240,21 +240,30 @@ INSTANTIATE_TEST_SUITE_P(
         LargeSearchCase{"started inside the carried bytes", {Chunk - 2}, Chunk - 2, Chunk - 2}),
     testing::caseNameOf<LargeSearchCase>);
 
+void expectSearchRefused(const TempSave& save) {
+    std::int64_t start = 1;
+    const auto found = testing::searchSaved(save.path(), "\x29", start);
+    ASSERT_FALSE(found.ok()) << save.path().toStdString();
+    EXPECT_EQ(found.error().path, save.path());
+    EXPECT_FALSE(found.error().reason.isEmpty());
+}
+
 TEST(SearchFile, APathThatIsNoRegularFileIsRefusedAndNothingIsCreated) {
     const TempSave missing(SaveBytes(100));
     const TempSave directory(SaveBytes(100));
-    const TempSave fifo(SaveBytes(100));
     QFile::remove(missing.path());
     testing::replaceWithDirectory(directory.path());
-    testing::replaceWithFifo(fifo.path());
-    for (const auto* save : {&missing, &directory, &fifo}) {
-        std::int64_t start = 1;
-        const auto found = testing::searchSaved(save->path(), "\x29", start);
-        ASSERT_FALSE(found.ok()) << save->path().toStdString();
-        EXPECT_EQ(found.error().path, save->path());
-        EXPECT_FALSE(found.error().reason.isEmpty());
-    }
+    expectSearchRefused(missing);
+    expectSearchRefused(directory);
     EXPECT_FALSE(QFileInfo::exists(missing.path()));
+}
+
+TEST(SearchFile, AFifoIsRefused) {
+    const TempSave fifo(SaveBytes(100));
+    QString why;
+    if (!testing::replaceWithFifo(fifo.path(), why))
+        GTEST_SKIP() << why.toStdString();
+    expectSearchRefused(fifo);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -105,32 +104,33 @@ TEST(SaveFile, ReadsStopAtTheEnd) {
     EXPECT_EQ(file.value().read(FilePosition(11), 5).value(), QByteArray());
 }
 
+void expectOpenRefused(const TempSave& save, const QString& reason) {
+    const auto file = SaveFile::open(save.path());
+    ASSERT_FALSE(file.ok()) << save.path().toStdString();
+    EXPECT_EQ(file.error().operation, FileError::Operation::Open);
+    EXPECT_EQ(file.error().path, save.path());
+    if (reason.isEmpty())
+        EXPECT_FALSE(file.error().reason.isEmpty());
+    else
+        EXPECT_EQ(file.error().reason, reason);
+}
+
 TEST(SaveFile, OpenRefusesWhatIsNoRegularFileAndCreatesNothing) {
     const TempSave missing;
     const TempSave directory;
-    const TempSave fifo;
     QFile::remove(missing.path());
     testing::replaceWithDirectory(directory.path());
-    testing::replaceWithFifo(fifo.path());
-    const struct {
-        const TempSave& save;
-        QString reason;
-    } cases[] = {
-        {missing, QString()},
-        {directory, QStringLiteral("It is a directory, not a file.")},
-        {fifo, QStringLiteral("It is not a regular file.")},
-    };
-    for (const auto& c : cases) {
-        const auto file = SaveFile::open(c.save.path());
-        ASSERT_FALSE(file.ok()) << c.save.path().toStdString();
-        EXPECT_EQ(file.error().operation, FileError::Operation::Open);
-        EXPECT_EQ(file.error().path, c.save.path());
-        if (c.reason.isEmpty())
-            EXPECT_FALSE(file.error().reason.isEmpty());
-        else
-            EXPECT_EQ(file.error().reason, c.reason);
-    }
+    expectOpenRefused(missing, QString());
+    expectOpenRefused(directory, QStringLiteral("It is a directory, not a file."));
     EXPECT_FALSE(QFileInfo::exists(missing.path()));
+}
+
+TEST(SaveFile, OpenRefusesAFifo) {
+    const TempSave fifo;
+    QString why;
+    if (!testing::replaceWithFifo(fifo.path(), why))
+        GTEST_SKIP() << why.toStdString();
+    expectOpenRefused(fifo, QStringLiteral("It is not a regular file."));
 }
 
 TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
@@ -241,7 +241,7 @@ const std::vector<Run> TwoRunsInside{{100, QByteArray(8, '\xAB')}, {16000, QByte
 const QByteArray Theirs(8, '\x22');
 
 const QString NoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
-const QString IoError = QString::fromLocal8Bit(std::strerror(EIO));
+const QString IoError = testing::ioErrorReason();
 
 class SaveFileWriteFault : public ::testing::TestWithParam<WriteFault> {};
 
@@ -347,7 +347,15 @@ TEST(SaveFile, AnUndoneFailureSaysSoAndOneNotUndoneSaysTheFileMayBeDamaged) {
 
 // Another program may remove the save, rename it away or save another file over it while
 // Vorbel holds it open: a write then goes nowhere, neither into the file held open, which no
-// longer is the save, nor into what the path names now.
+// longer is the save, nor into what the path names now. Windows refuses all three while the file
+// is open, since Qt opens files without FILE_SHARE_DELETE: there the save stays the file held
+// open, and the write goes into it.
+#ifdef Q_OS_WIN
+constexpr bool OpenFilesCanBeReplaced = false;
+#else
+constexpr bool OpenFilesCanBeReplaced = true;
+#endif
+
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
@@ -355,17 +363,18 @@ QByteArray contentsOf(const QString& path) {
 
 struct PathChange {
     const char* what;
-    void (*change)(const TempSave& save, const QString& elsewhere);
+    // Whether the system let the change happen.
+    bool (*change)(const TempSave& save, const QString& elsewhere);
 };
 
 class SaveFileMoved : public ::testing::TestWithParam<PathChange> {};
 
-TEST_P(SaveFileMoved, WritesNothing) {
+TEST_P(SaveFileMoved, WritesNothingOrIsRefused) {
     const TempSave save(SaveBytes(100, '\x11'));
     const auto elsewhere = save.dir() + QStringLiteral("/other.dat");
     auto file = SaveFile::open(save.path());
     ASSERT_TRUE(file.ok());
-    GetParam().change(save, elsewhere);
+    ASSERT_EQ(GetParam().change(save, elsewhere), OpenFilesCanBeReplaced);
     const auto files = [&] {
         return std::make_pair(contentsOf(save.path()), contentsOf(elsewhere));
     };
@@ -373,29 +382,35 @@ TEST_P(SaveFileMoved, WritesNothing) {
 
     const auto written = writeRuns(file.value(), {{10, Marker}});
 
+    if (!OpenFilesCanBeReplaced) {
+        ASSERT_TRUE(written.ok()) << written.error().message().toStdString();
+        EXPECT_EQ(files(), std::make_pair(SaveBytes(100, '\x11').bytes(10, Marker).data(),
+                                          QByteArray("<none>")));
+        return;
+    }
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().operation, FileError::Operation::Changed);
     EXPECT_EQ(written.error().path, save.path());
     EXPECT_EQ(files(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AfterTheOpen, SaveFileMoved,
-    ::testing::Values(PathChange{"Removed",
-                                 [](const TempSave& s, const QString&) {
-                                     QFile::remove(s.path());
-                                 }},
-                      PathChange{"RenamedAway",
-                                 [](const TempSave& s, const QString& to) {
-                                     QFile::rename(s.path(), to);
-                                 }},
-                      PathChange{"AnotherFileRenamedOverIt",
-                                 [](const TempSave& s, const QString&) {
-                                     const TempSave another(SaveBytes(100, '\x22'));
-                                     std::rename(QFile::encodeName(another.path()).constData(),
-                                                 QFile::encodeName(s.path()).constData());
-                                 }}),
-    testing::caseNameOf<PathChange>);
+INSTANTIATE_TEST_SUITE_P(AfterTheOpen, SaveFileMoved,
+                         ::testing::Values(PathChange{"Removed",
+                                                      [](const TempSave& s, const QString&) {
+                                                          return QFile::remove(s.path());
+                                                      }},
+                                           PathChange{"RenamedAway",
+                                                      [](const TempSave& s, const QString& to) {
+                                                          return QFile::rename(s.path(), to);
+                                                      }},
+                                           PathChange{"AnotherFileRenamedOverIt",
+                                                      [](const TempSave& s, const QString&) {
+                                                          const TempSave another(
+                                                              SaveBytes(100, '\x22'));
+                                                          return testing::renameOver(another.path(),
+                                                                                     s.path());
+                                                      }}),
+                         testing::caseNameOf<PathChange>);
 
 // Positions past 2 GiB are reached without overflow, in a sparse file that takes no room.
 TEST(SaveFile, HandlesFilesLargerThanTwoGibibytes) {

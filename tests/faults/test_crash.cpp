@@ -20,16 +20,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#endif
 
 namespace vorbel {
 namespace {
@@ -118,21 +120,22 @@ struct Outcome {
 
 // Runs the command on the save at `path`, killed after `kills` write-side calls (0: never).
 Outcome runInChild(std::size_t command, const QString& path, long kills) {
-    const auto index = std::to_string(command);
-    const auto file = path.toStdString();
-    const auto count = std::to_string(kills);
-    char* const arguments[] = {const_cast<char*>(self),          const_cast<char*>("--crash-child"),
-                               const_cast<char*>(index.c_str()), const_cast<char*>(file.c_str()),
-                               const_cast<char*>(count.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0)
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(
+        QString::fromLocal8Bit(self),
+        {QStringLiteral("--crash-child"), QString::number(command), path, QString::number(kills)});
+    if (!child.waitForFinished(-1))
         return {};
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return {};
-    if (WIFSIGNALED(status))
-        return {WTERMSIG(status) == SIGKILL, -WTERMSIG(status)};
-    return {false, WEXITSTATUS(status)};
+        // The fault library kills with SIGKILL, or on Windows ends the process with this status.
+#ifdef Q_OS_WIN
+    if (child.exitCode() == ERROR_PROCESS_ABORTED)
+        return {true, child.exitCode()};
+#else
+    if (child.exitStatus() == QProcess::CrashExit)
+        return {child.exitCode() == SIGKILL, -child.exitCode()};
+#endif
+    return {false, child.exitCode()};
 }
 
 class CrashAtEveryWrite : public ::testing::TestWithParam<std::size_t> {};

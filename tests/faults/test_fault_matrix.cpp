@@ -23,13 +23,10 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include <sys/stat.h>
 
 namespace vorbel {
 namespace {
@@ -68,8 +65,7 @@ void writeFile(const QString& path, const QByteArray& contents) {
 }
 
 void renameOver(const QString& from, const QString& to) {
-    QCOMPARE(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()),
-             0);
+    QVERIFY(testing::renameOver(from, to));
 }
 
 // Where the save lies, what the fault keeps alive, and what the path must hold afterwards when
@@ -101,6 +97,18 @@ struct Scene {
         return other;
     }
     void replacedBy(const QString& other) { expectedUnlessSuccess = snapshot(other); }
+    // Another program renames `other` over the save. Windows refuses while the save is open, as
+    // Qt opens files without FILE_SHARE_DELETE: then nothing changes, and the scene says so.
+    void renamedOverBy(const QString& other) {
+        const auto theirs = snapshot(other);
+        if (!testing::renameOver(other, path)) {
+            refusedWhileOpen = true;
+            return;
+        }
+        expectedUnlessSuccess = theirs;
+    }
+    // The system kept another program from replacing the save while the command held it open.
+    bool refusedWhileOpen = false;
     // Another program changes the save in place, as `change` does to what it held; the path
     // must hold what that program made of it.
     void changedInPlace(const std::function<QByteArray(QByteArray)>& change) {
@@ -172,15 +180,13 @@ Step changedBeforeAFailingFlush(QByteArray (*change)(QByteArray)) {
 }
 
 // At the next open of the save, something that is no save takes its place: what `make` made.
-Step swappedAtTheOpen(bool (*make)(const QString& at)) {
+Step swappedAtTheOpen(bool (*make)(const QString& at, QString& why)) {
     return [make](Scene& s, ScriptedDialogs&, QString& why) {
         if (!needsSystemFaults(why))
             return false;
         const auto stranger = s.besides(QStringLiteral("stranger"));
-        if (!make(stranger)) {
-            why = QStringLiteral("cannot make it here");
+        if (!make(stranger, why))
             return false;
-        }
         testing::beforeNextOpen(s.path, [&s, stranger] {
             renameOver(stranger, s.path);
             s.expectedUnlessSuccess = snapshot(s.path);
@@ -195,10 +201,7 @@ Step renamedOverAtTheEnd(int nth) {
         if (!needsSystemFaults(why))
             return false;
         const auto other = s.replacement();
-        testing::atEndOfFile(s.path, nth, [&s, other] {
-            s.replacedBy(other);
-            renameOver(other, s.path);
-        });
+        testing::atEndOfFile(s.path, nth, [&s, other] { s.renamedOverBy(other); });
         return true;
     };
 }
@@ -267,18 +270,12 @@ const Fault Faults[] = {
      },
      always, CannotOpen},
     {"fifo", plainSave,
-     [](Scene& s, ScriptedDialogs&, QString&) {
-         testing::replaceWithFifo(s.path);
-         return true;
-     },
+     [](Scene& s, ScriptedDialogs&, QString& why) { return testing::replaceWithFifo(s.path, why); },
      always, CannotOpen},
     {"a link to /dev/null swapped in between the last look and the open", plainSave, nothing,
-     always, CannotOpen, swappedAtTheOpen([](const QString& at) {
-         return QFile::link(QStringLiteral("/dev/null"), at);
-     })},
+     always, CannotOpen, swappedAtTheOpen(testing::linkToNullDevice)},
     {"a fifo swapped in between the last look and the open", plainSave, nothing, always, CannotOpen,
-     swappedAtTheOpen(
-         [](const QString& at) { return mkfifo(QFile::encodeName(at).constData(), 0600) == 0; })},
+     swappedAtTheOpen(testing::makeFifo)},
     {"empty", plainSave,
      [](Scene& s, ScriptedDialogs&, QString&) {
          writeFile(s.path, {});
@@ -356,8 +353,11 @@ const Fault Faults[] = {
      [](Scene& s, ScriptedDialogs& dialogs, QString&) {
          const auto other = s.replacement();
          dialogs.onNextBox([&s, other] {
+             if (!QFile::remove(s.path)) {
+                 s.refusedWhileOpen = true;
+                 return;
+             }
              s.replacedBy(other);
-             QFile::remove(s.path);
              QFile::copy(other, s.path);
          });
          return true;
@@ -472,12 +472,31 @@ private slots:
     void everyCommandAgainstEveryFault();
 };
 
+#ifdef Q_OS_WIN
+// Faults that Windows cannot have, or that need a small disk of the test's own, which only Linux
+// mounts for it: the Windows run leaves them out.
+constexpr std::string_view LinuxFaults[] = {
+    "fifo",
+    "a link to /dev/null swapped in between the last look and the open",
+    "a fifo swapped in between the last look and the open",
+    "full disk",
+    "a hole inside the file, full disk",
+    "the ammunition in a hole, full disk",
+};
+#endif
+
 void FaultMatrix::everyCommandAgainstEveryFault_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("command");
-    for (int f = 0; f < static_cast<int>(std::size(Faults)); ++f)
+    for (int f = 0; f < static_cast<int>(std::size(Faults)); ++f) {
+#ifdef Q_OS_WIN
+        if (std::ranges::find(LinuxFaults, std::string_view(Faults[f].name)) !=
+            std::end(LinuxFaults))
+            continue;
+#endif
         for (int c = 0; c < static_cast<int>(std::size(Commands)); ++c)
             QTest::addRow("%s / %s", Faults[f].name, Commands[c].name.data()) << f << c;
+    }
 }
 
 void FaultMatrix::everyCommandAgainstEveryFault() {
@@ -527,12 +546,17 @@ void FaultMatrix::everyCommandAgainstEveryFault() {
     QCOMPARE(testing::descriptorsOpenOn(scene.path), std::optional(0));
     QVERIFY(testing::openDescriptorCount() <= descriptors);
     QCOMPARE(everyName(), names);
+    // Where the system kept the other program from replacing the save, the command goes on with
+    // the save it has and says nothing of another program.
+    const bool struck = !scene.refusedWhileOpen;
+    if (!struck)
+        QVERIFY2(!last.startsWith(QString::fromLatin1(Changed)), qPrintable(last));
     const bool success = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
         return box.text.contains(QStringLiteral("successfully changed"));
     });
     if (!success)
         QCOMPARE(snapshot(scene.path), scene.expectedUnlessSuccess.value_or(before));
-    if (f.mustFail(c.name)) {
+    if (struck && f.mustFail(c.name)) {
         QVERIFY2(!success, "a success message for a write that could not be made");
         const auto failure =
             isLoad ? QStringLiteral("Error Loading File ") : QString::fromLatin1(f.failure);

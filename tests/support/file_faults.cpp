@@ -6,10 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdio>
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace vorbel::testing {
 
@@ -35,14 +40,59 @@ void replaceWithDirectory(const QString& path) {
         throw std::runtime_error("cannot make directory " + path.toStdString());
 }
 
-void replaceWithFifo(const QString& path) {
-    removeFile(path);
+bool renameOver(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    // The C library's rename refuses an existing target on Windows.
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+bool makeFifo(const QString& path, QString& why) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    why = QStringLiteral("Windows has no FIFOs in its file system");
+    return false;
+#else
+    Q_UNUSED(why);
     if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
         throw std::runtime_error("cannot make FIFO " + path.toStdString());
+    return true;
+#endif
+}
+
+bool replaceWithFifo(const QString& path, QString& why) {
+    const auto fifo = path + QStringLiteral(".fifo");
+    return makeFifo(fifo, why) && renameOver(fifo, path);
+}
+
+bool linkToNullDevice(const QString& path, QString& why) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    why = QStringLiteral("on Windows only an administrator may make a symbolic link");
+    return false;
+#else
+    if (QFile::link(QStringLiteral("/dev/null"), path))
+        return true;
+    why = QStringLiteral("cannot make a symbolic link here");
+    return false;
+#endif
+}
+
+// The read-only attribute stops every writer on Windows; elsewhere root writes all the same.
+bool modeStopsWrites() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return geteuid() != 0;
+#endif
 }
 
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::make(const QString& path, QString& why) {
-    if (geteuid() != 0) {
+    if (modeStopsWrites()) {
         if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
             throw std::runtime_error("cannot chmod " + path.toStdString());
         return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(path, false));
@@ -62,6 +112,11 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why, const QString& size) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(size);
+    why = QStringLiteral("Windows mounts no small file system for a test");
+    return nullptr;
+#else
     std::unique_ptr<TinyDisk> disk(new TinyDisk);
     if (!disk->m_dir.isValid() ||
         !run(QStringLiteral("mount"),
@@ -71,6 +126,7 @@ std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why, const QString& size) {
         disk.reset();
     }
     return disk;
+#endif
 }
 
 TinyDisk::~TinyDisk() {
@@ -85,6 +141,37 @@ void TinyDisk::fill() const {
     while (filler.write(block) == block.size() && filler.flush()) {
     }
 }
+
+#ifdef Q_OS_WIN
+
+// A file that another handle has open cannot be opened for exclusive use.
+std::optional<int> descriptorsOpenOn(const QString& path) {
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                    0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return 0;
+    }
+    switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+        return 1;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> openDescriptorCount() {
+    DWORD count = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
+        return std::nullopt;
+    return static_cast<int>(count);
+}
+
+#else
 
 std::optional<int> descriptorsOpenOn(const QString& path) {
     const QDir fds(QStringLiteral("/proc/self/fd"));
@@ -104,5 +191,7 @@ std::optional<int> openDescriptorCount() {
     return static_cast<int>(
         fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
 }
+
+#endif
 
 } // namespace vorbel::testing

@@ -13,8 +13,19 @@ namespace vorbel::testing {
 // Replaces the file at `path` with an empty directory of the same name.
 void replaceWithDirectory(const QString& path);
 
-// Replaces the file at `path` with a FIFO of the same name.
-void replaceWithFifo(const QString& path);
+// Renames the file `from` over the file `to`, as a program saving by way of a new file does;
+// whether the system allowed it. Windows refuses while either file is open without
+// FILE_SHARE_DELETE, as Qt opens them.
+[[nodiscard]] bool renameOver(const QString& from, const QString& to);
+
+// Makes a FIFO at `path`, or replaces the file there with one. False where the file system has
+// no FIFOs (Windows keeps its named pipes out of it), with the reason in `why`.
+[[nodiscard]] bool makeFifo(const QString& path, QString& why);
+[[nodiscard]] bool replaceWithFifo(const QString& path, QString& why);
+
+// Makes a symbolic link to the null device at `path`. False where no program may make one (on
+// Windows only an administrator may), with the reason in `why`.
+[[nodiscard]] bool linkToNullDevice(const QString& path, QString& why);
 
 // Makes a file refuse writes while the guard lives. As root a mode change does not stop a write,
 // so there the file is made immutable instead. Empty, with the reason in `why`, where neither is
@@ -57,11 +68,13 @@ private:
     QTemporaryDir m_dir;
 };
 
-// How many file descriptors this process has open, or nothing where the system does not say.
+// How many file descriptors (on Windows: handles) this process has open, or nothing where the
+// system does not say.
 [[nodiscard]] std::optional<int> openDescriptorCount();
 
 // How many of them refer to the file or folder at `path`, or nothing where the system does not
-// say. Unlike the count, threads of the toolkit that end on their own do not change it.
+// say. Unlike the count, threads of the toolkit that end on their own do not change it. Windows
+// tells only whether any is open: there the answer is 0 or 1.
 [[nodiscard]] std::optional<int> descriptorsOpenOn(const QString& path);
 
 } // namespace vorbel::testing

@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
@@ -30,6 +31,10 @@ void watch(const QString& path) {
 
 bool systemFaultsAvailable() {
     return dlsym(RTLD_DEFAULT, "vorbel_fail_flushes") != nullptr;
+}
+
+QString ioErrorReason() {
+    return qt_error_string(EIO);
 }
 
 FailingFlushes::FailingFlushes(int count) {

@@ -13,6 +13,10 @@ namespace vorbel::testing {
 // Whether the fault library is loaded into this process; the other calls need it.
 [[nodiscard]] bool systemFaultsAvailable();
 
+// The reason the system gives for a write or a flush that the faults below make fail: an
+// input/output error.
+[[nodiscard]] QString ioErrorReason();
+
 // While it lives, the next `count` flushes to the device fail with an input/output error; -1
 // fails them all.
 class FailingFlushes {

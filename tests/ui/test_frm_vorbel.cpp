@@ -5,6 +5,7 @@
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/caption_label.h"
+#include "ui/file_system_roots.h"
 #include "ui/frm_vorbel.h"
 #include "ui/main_window_texts.h"
 
@@ -556,6 +557,8 @@ void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
     QVERIFY(QDir(home.path()).mkdir(QStringLiteral("slot01")));
     const auto ownHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
+    // The home directory, or "C:\" on Windows.
+    const auto start = vorbel::file_system::startDirectory();
     ScriptedDialogs dialogs;
     FrmVorbel window(&dialogs);
     window.show();
@@ -586,7 +589,7 @@ void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
         QVERIFY(!window.findChild<QDialog*>(QStringLiteral("FileReq")));
     }
     qputenv("HOME", ownHome);
-    QCOMPARE(seen, QStringList(2, QDir::toNativeSeparators(home.path()) + u'|'));
+    QCOMPARE(seen, QStringList(2, start + u'|'));
     QVERIFY(dialogs.boxes().empty());
 }
 

@@ -2,6 +2,7 @@
 // The pictures on two screens of different scales, from the files the program is built with at
 // the stored scales and drawn at any other.
 
+#include "support/offscreen_screens.h"
 #include "support/scripted_dialogs.h"
 #include "ui/file_req.h"
 #include "ui/frm_vorbel.h"
@@ -10,10 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using vorbel::testing::ScriptedDialogs;
@@ -136,12 +135,9 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    QTemporaryDir directory;
-    QFile screens(directory.filePath(QStringLiteral("screens.json")));
-    if (!screens.open(QIODevice::WriteOnly) || screens.write(Screens) != qint64(sizeof Screens) - 1)
+    const auto screens = vorbel::testing::useOffscreenScreens(Screens);
+    if (!screens)
         return 1;
-    screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     QApplication app(argc, argv);
     TestPictures test;
     return QTest::qExec(&test, argc, argv);

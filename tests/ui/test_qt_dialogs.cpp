@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "box_answers.h"
+#include "support/offscreen_screens.h"
 #include "ui/main_window_texts.h"
 #include "ui/painted_text.h"
 #include "ui/qt_dialogs.h"
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -267,14 +267,11 @@ void TestQtDialogs::paintedTextLeavesOutControlCharactersButKeepsLineBreaks() {
 
 // A screen as wide as a desktop's, on which QMessageBox would grow no wider than 1000 pixels.
 int main(int argc, char* argv[]) {
-    QTemporaryDir directory;
-    QFile screens(directory.filePath(QStringLiteral("screens.json")));
     constexpr char Screens[] =
         R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080}]})";
-    if (!screens.open(QIODevice::WriteOnly) || screens.write(Screens) != qint64(sizeof Screens) - 1)
+    const auto screens = vorbel::testing::useOffscreenScreens(Screens);
+    if (!screens)
         return 1;
-    screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     QApplication app(argc, argv);
     TestQtDialogs test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Compiles the icon, the version details and Qt's settings for Windows (qt.conf) into vorbel.exe. The icon holds the SVG icon rendered
+# in the sizes Explorer and the taskbar ask for, the largest as PNG; icotool (icoutils) packs it.
+enable_language(RC)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
+set(svg ${PROJECT_SOURCE_DIR}/packaging/org.vorbel.Vorbel.svg)
+set(dir ${CMAKE_CURRENT_BINARY_DIR}/windows_icon)
+set(VORBEL_ICO ${dir}/vorbel.ico CACHE INTERNAL "The icon of vorbel.exe and its installer")
+set(pngs)
+foreach(size 16 24 32 48 64 256)
+    set(png ${dir}/${size}.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${svg}
+        DEPENDS ${svg}
+        VERBATIM)
+    list(APPEND pngs ${png})
+endforeach()
+list(POP_BACK pngs largest)
+add_custom_command(OUTPUT ${VORBEL_ICO}
+    COMMAND ${ICOTOOL} --create --output=${VORBEL_ICO} ${pngs} --raw=${largest}
+    DEPENDS ${pngs} ${largest}
+    COMMENT "Packing the Windows icon"
+    VERBATIM)
+
+# 1.09 is file version 1.9.0.0.
+math(EXPR minor "${PROJECT_VERSION_MINOR}")
+set(VORBEL_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${minor},0,0")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/vorbel.rc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/vorbel.rc @ONLY)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/vorbel.rc PROPERTIES
+    OBJECT_DEPENDS ${VORBEL_ICO})
+target_sources(vorbel PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/vorbel.rc)
+
+qt_add_resources(vorbel windows_qt_conf PREFIX /qt/etc BASE ${PROJECT_SOURCE_DIR}/packaging/windows
+    FILES ${PROJECT_SOURCE_DIR}/packaging/windows/qt.conf)
