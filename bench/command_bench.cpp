@@ -5,7 +5,7 @@
 #include "core/dialogs.h"
 #include "page_bytes.h"
 #include "patches/stack_exchanges.h"
-#include "ui/frm_vorbel.h"
+#include "ui/main_window/frm_vorbel.h"
 
 #include <QPushButton>
 

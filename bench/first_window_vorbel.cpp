@@ -3,9 +3,9 @@
 // on screen.
 
 #include "first_window_probe.h"
-#include "ui/application_identity.h"
-#include "ui/frm_vorbel.h"
-#include "ui/window_system_start.h"
+#include "ui/application/application_identity.h"
+#include "ui/application/window_system_start.h"
+#include "ui/main_window/frm_vorbel.h"
 
 #include <QApplication>
 

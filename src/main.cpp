@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/application_identity.h"
-#include "ui/frm_vorbel.h"
-#include "ui/window_system_start.h"
+#include "ui/application/application_identity.h"
+#include "ui/application/window_system_start.h"
+#include "ui/main_window/frm_vorbel.h"
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 // on, no file appears, no handle stays open, and no byte changes unless a success message was
 // shown; another program's bytes are never undone. Where the fault makes the command's write
 // impossible or wrong, no success is shown and the message names the failure and the path.
-#include "ui/frm_vorbel.h"
+#include "ui/main_window/frm_vorbel.h"
 
 #include "support/every_record_save.h"
 #include "support/file_faults.h"

@@ -7,7 +7,7 @@
 # Files and a Start-menu entry with an uninstaller beside it, then runs the uninstaller silently
 # and checks that all of it is gone again.
 set -euo pipefail
-source "$(dirname "$0")/../ui/xvfb_session.sh"
+source "$(dirname "$0")/../support/xvfb_session.sh"
 
 installed="$WINEPREFIX/drive_c/Program Files/Vorbel"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vorbel 1.09"

@@ -10,7 +10,7 @@ set -euo pipefail
 folder="$(realpath "$1")"
 build="$folder/vorbel"
 here="$(dirname "$0")"
-source "$here/../ui/xvfb_session.sh"
+source "$here/../support/xvfb_session.sh"
 
 export WINEPREFIX="$folder/wine-prefix"
 rm -rf "$WINEPREFIX"

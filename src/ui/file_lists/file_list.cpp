@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file list of the file requester: the save files of the directory shown.
+#include "ui/file_lists/file_list.h"
+
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+
+#include <utility>
+
+namespace vorbel {
+
+namespace {
+
+const QString Pattern = QStringLiteral("save.dat");
+
+} // namespace
+
+FileList::FileList(QWidget* parent)
+    : QListView(parent)
+    , m_names(new QStandardItemModel(this))
+    , m_watcher(new QFileSystemWatcher(this)) {
+    setModel(m_names);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The directory is watched, so the list follows what changes in it on disk.
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileList::showFiles);
+    // The selection changes when the user picks a file from the keyboard or presses the mouse
+    // button on another file; a click on the file already selected changes nothing, so the click
+    // itself announces it.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!selectionModel()->hasSelection())
+            return;
+        m_selectedByPress = m_pressing;
+        emit fileClicked();
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (!std::exchange(m_selectedByPress, false))
+            emit fileClicked();
+    });
+}
+
+void FileList::mousePressEvent(QMouseEvent* event) {
+    m_selectedByPress = false;
+    m_pressing = true;
+    QListView::mousePressEvent(event);
+    m_pressing = false;
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const auto current = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid() &&
+        !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    QListView::keyPressEvent(event);
+}
+
+void FileList::setDirectory(const QString& directory) {
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_directory = directory;
+    m_names->clear();
+    m_watcher->addPath(directory);
+    showFiles();
+}
+
+void FileList::showFiles() {
+    // Name filters ignore the letter case unless told otherwise.
+    const auto names =
+        QDir(m_directory)
+            .entryList({Pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Both in the same order, so the rows of files that went are taken out and those of new files
+    // put in where they belong.
+    for (auto row = m_names->rowCount() - 1; row >= 0; --row) {
+        if (!names.contains(m_names->item(row)->text()))
+            m_names->removeRow(row);
+    }
+    const QAbstractFileIconProvider icons;
+    for (int row = 0; row < names.size(); ++row) {
+        const auto& name = names[row];
+        if (row < m_names->rowCount() && m_names->item(row)->text() == name)
+            continue;
+        auto* item = new QStandardItem(icons.icon(QFileInfo(QDir(m_directory), name)), name);
+        item->setEditable(false);
+        m_names->insertRow(row, item);
+    }
+}
+
+QString FileList::selectedFileName() const {
+    const auto selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.first().data().toString();
+}
+
+} // namespace vorbel
