@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "requester_window.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/file_lists/file_list.h"
@@ -102,30 +103,8 @@ void writeSave(const QString& path) {
     QCOMPARE(file.write(SaveContents), SaveContents.size());
 }
 
-// The requester over a window of its own, shown without blocking the test; it records every path
-// handed over to be loaded.
-struct Requester {
-    ScriptedDialogs dialogs;
-    QWidget owner;
-    FileReq window{&owner, dialogs};
-    QStringList chosen;
-
-    Requester() {
-        QObject::connect(&window, &FileReq::fileChosen,
-                         [this](const QString& path) { chosen << path; });
-        owner.show();
-        window.show();
-    }
-
-    template <typename Control> Control* get(const char* name) const {
-        auto* control = window.findChild<Control*>(QString::fromLatin1(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
-    }
-    QLineEdit* fileName() const { return get<QLineEdit>("Text_FileName"); }
-    QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
-    QListView* files() const { return get<QListView>("FileList_Load_File"); }
+// The requester with what the tests here do with it as a user would.
+struct Requester : vorbel::testing::RequesterWindow {
     vorbel::FileList* fileList() const { return get<vorbel::FileList>("FileList_Load_File"); }
     QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
     QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }

@@ -2,6 +2,7 @@
 // The file requester as Windows has it: it starts at "C:\", lists every drive letter, and says
 // "Drive Error!" for a drive that is not ready. The rest of its behaviour is the same on every
 // system and is tested in test_file_req, which presents drives as Linux has them.
+#include "requester_window.h"
 #include "support/qt_test_main.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -28,27 +29,8 @@ using vorbel::testing::ScriptedDialogs;
 
 namespace {
 
-struct Requester {
-    ScriptedDialogs dialogs;
-    QWidget owner;
-    FileReq window{&owner, dialogs};
-    QStringList chosen;
-
-    Requester() {
-        QObject::connect(&window, &FileReq::fileChosen,
-                         [this](const QString& path) { chosen << path; });
-        owner.show();
-        window.show();
-    }
-
-    template <typename Control> Control* get(const char* name) const {
-        return window.findChild<Control*>(QString::fromLatin1(name));
-    }
-    QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
-    QListView* files() const { return get<QListView>("FileList_Load_File"); }
-    QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
-    QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
-
+// The requester with what Windows shows of its drives and files.
+struct Requester : vorbel::testing::RequesterWindow {
     QStringList driveEntries() const {
         QStringList entries;
         for (int row = 0; row < drives()->count(); ++row)
