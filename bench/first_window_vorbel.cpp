@@ -4,6 +4,7 @@
 
 #include "first_window_probe.h"
 #include "ui/application/application_identity.h"
+#include "ui/application/font_listing.h"
 #include "ui/application/window_system_start.h"
 #include "ui/main_window/frm_vorbel.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     vorbel::WindowSystemStart start(argc, argv);
     QApplication app(argc, argv);
     start.started();
+    const auto fontListing = vorbel::listFontsMeanwhile();
     vorbel::setApplicationIdentity();
     vorbel::FrmVorbel window;
     vorbel::showIconAfterFirstFrame(window);
