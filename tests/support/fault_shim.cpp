@@ -10,6 +10,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "fault_counts.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -20,8 +22,7 @@
 
 namespace {
 
-// How many flushes fail from now on; a negative count fails them all.
-std::atomic<int> failingFlushes{0};
+vorbel::testing::FlushFailures failingFlushes;
 
 // An action of the test's, run once when its moment comes, before the call that brings it.
 struct Hook {
@@ -45,7 +46,7 @@ Hook beforeFlush;
 Hook beforeOpen;
 // When a read of the watched file has come to its end for the n-th time.
 Hook atEnd;
-std::atomic<int> endsBeforeHook{0};
+vorbel::testing::Countdown endsBeforeHook;
 
 // The save whose handles the faults below watch, as its canonical path.
 char watchedPath[PATH_MAX];
@@ -55,7 +56,7 @@ std::atomic<bool> watching{false};
 std::atomic<bool> writesFail{false};
 
 // The process kills itself right after the k-th write-side call on the watched save.
-std::atomic<long> writeCallsBeforeKill{0};
+vorbel::testing::Countdown writeCallsBeforeKill;
 
 template <class Function> Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -82,27 +83,18 @@ bool reachedTheEnd(int fd) {
     return position >= 0 && fstat(fd, &status) == 0 && position >= status.st_size;
 }
 
-bool flushFails() {
-    auto count = failingFlushes.load();
-    while (count != 0) {
-        if (count < 0 || failingFlushes.compare_exchange_weak(count, count - 1))
-            return true;
-    }
-    return false;
-}
-
 // Counts a write-side call on the watched save that has returned, and ends the process without
 // any chance to clean up when it was the last one allowed.
 void wrote(int fd) {
-    if (writeCallsBeforeKill.load(std::memory_order_relaxed) <= 0 || !isWatched(fd))
+    if (!writeCallsBeforeKill.running() || !isWatched(fd))
         return;
-    if (writeCallsBeforeKill.fetch_sub(1) == 1)
+    if (writeCallsBeforeKill.last())
         kill(getpid(), SIGKILL);
 }
 
 int flush(int (*call)(int), int fd) {
     beforeFlush.run();
-    if (flushFails()) {
+    if (failingFlushes.next()) {
         errno = EIO;
         return -1;
     }
@@ -125,8 +117,7 @@ ssize_t writeWatched(Call call, int fd, Arguments... arguments) {
 template <class Call, class... Arguments>
 ssize_t readWatched(Call call, int fd, Arguments... arguments) {
     const auto result = call(fd, arguments...);
-    if (result >= 0 && atEnd.armed() && isWatched(fd) && reachedTheEnd(fd) &&
-        endsBeforeHook.fetch_sub(1) == 1)
+    if (result >= 0 && atEnd.armed() && isWatched(fd) && reachedTheEnd(fd) && endsBeforeHook.last())
         atEnd.run();
     return result;
 }
@@ -147,7 +138,7 @@ mode_t modeOf(int flags, std::va_list arguments) {
 extern "C" {
 
 __attribute__((visibility("default"))) void vorbel_fail_flushes(int count) {
-    failingFlushes = count;
+    failingFlushes.set(count);
 }
 
 __attribute__((visibility("default"))) void vorbel_watch(const char* path) {
@@ -167,7 +158,7 @@ __attribute__((visibility("default"))) void vorbel_before_next_open(void (*actio
 
 __attribute__((visibility("default"))) void vorbel_at_end_of_file(int nth, void (*action)(void*),
                                                                   void* context) {
-    endsBeforeHook = nth;
+    endsBeforeHook.set(nth);
     atEnd.set(action, context);
 }
 
@@ -176,7 +167,7 @@ __attribute__((visibility("default"))) void vorbel_fail_writes(bool fail) {
 }
 
 __attribute__((visibility("default"))) void vorbel_kill_after_writes(long count) {
-    writeCallsBeforeKill = count;
+    writeCallsBeforeKill.set(count);
 }
 
 __attribute__((visibility("default"))) void vorbel_forget_pending() {
@@ -184,7 +175,7 @@ __attribute__((visibility("default"))) void vorbel_forget_pending() {
     beforeOpen.set(nullptr, nullptr);
     atEnd.set(nullptr, nullptr);
     writesFail = false;
-    writeCallsBeforeKill = 0;
+    writeCallsBeforeKill.set(0);
 }
 
 __attribute__((visibility("default"))) int fsync(int fd) {

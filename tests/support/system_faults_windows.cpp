@@ -4,6 +4,8 @@
 // Qt's core library, which opens, reads, writes and resizes the files the program asks for.
 #include "system_faults.h"
 
+#include "fault_counts.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -74,8 +76,7 @@ template <class Call> Call redirect(const char* name, Call replacement) {
 // The reason every fault below fails a call with.
 constexpr DWORD IoError = ERROR_IO_DEVICE;
 
-// How many flushes fail from now on; a negative count fails them all.
-std::atomic<int> failingFlushes{0};
+FlushFailures failingFlushes;
 
 // An action of the test's, run once when its moment comes, before the call that brings it.
 class Hook {
@@ -106,7 +107,7 @@ private:
 Hook beforeFlush;
 Hook beforeOpen;
 Hook atEnd;
-std::atomic<int> endsBeforeHook{0};
+Countdown endsBeforeHook;
 
 // The save the faults below watch, as the system names it for an open handle, without the
 // "\\?\" that it puts before the drive.
@@ -115,7 +116,7 @@ std::wstring watchedPath;
 std::atomic<bool> watching{false};
 
 std::atomic<bool> writesFail{false};
-std::atomic<long> writeCallsBeforeKill{0};
+Countdown writeCallsBeforeKill;
 
 std::wstring withoutLongPathMark(std::wstring path) {
     constexpr std::wstring_view Mark = L"\\\\?\\";
@@ -142,21 +143,12 @@ bool isWatched(HANDLE handle) {
            isWatchedPath(pathOf(handle));
 }
 
-bool flushFails() {
-    auto count = failingFlushes.load();
-    while (count != 0) {
-        if (count < 0 || failingFlushes.compare_exchange_weak(count, count - 1))
-            return true;
-    }
-    return false;
-}
-
 // Counts a write-side call on the watched save that has returned, and ends the process without
 // any chance to clean up when it was the last one allowed.
 void wrote(HANDLE handle) {
-    if (writeCallsBeforeKill.load(std::memory_order_relaxed) <= 0 || !isWatched(handle))
+    if (!writeCallsBeforeKill.running() || !isWatched(handle))
         return;
-    if (writeCallsBeforeKill.fetch_sub(1) == 1)
+    if (writeCallsBeforeKill.last())
         TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
 }
 
@@ -183,7 +175,7 @@ OpenCall systemOpen = nullptr;
 
 BOOL WINAPI faultyFlush(HANDLE handle) {
     beforeFlush.run();
-    if (flushFails()) {
+    if (failingFlushes.next()) {
         SetLastError(IoError);
         return FALSE;
     }
@@ -213,7 +205,7 @@ BOOL WINAPI watchedRead(HANDLE handle, LPVOID bytes, DWORD count, LPDWORD got,
                         LPOVERLAPPED overlapped) {
     const auto result = systemRead(handle, bytes, count, got, overlapped);
     if (result && atEnd.armed() && isWatched(handle) && reachedTheEnd(handle) &&
-        endsBeforeHook.fetch_sub(1) == 1)
+        endsBeforeHook.last())
         atEnd.run();
     return result;
 }
@@ -273,11 +265,11 @@ QString ioErrorReason() {
 
 FailingFlushes::FailingFlushes(int count) {
     installOnce();
-    failingFlushes = count;
+    failingFlushes.set(count);
 }
 
 FailingFlushes::~FailingFlushes() {
-    failingFlushes = 0;
+    failingFlushes.set(0);
 }
 
 FailingWrites::FailingWrites(const QString& path) {
@@ -301,7 +293,7 @@ void beforeNextOpen(const QString& path, std::function<void()> action) {
 
 void atEndOfFile(const QString& path, int nth, std::function<void()> action) {
     watch(path);
-    endsBeforeHook = nth;
+    endsBeforeHook.set(nth);
     atEnd.set(std::move(action));
 }
 
@@ -310,12 +302,12 @@ void forgetPendingFaults() {
     beforeOpen.set({});
     atEnd.set({});
     writesFail = false;
-    writeCallsBeforeKill = 0;
+    writeCallsBeforeKill.set(0);
 }
 
 void killAfterWrites(const QString& path, long count) {
     watch(path);
-    writeCallsBeforeKill = count;
+    writeCallsBeforeKill.set(count);
 }
 
 } // namespace vorbel::testing
