@@ -39,7 +39,7 @@ Result<std::optional<AttributeSheet>> scanFile(const QString& path) {
 // The block with the sheet's values in it, as one write, into a file that still holds the block
 // as it was read.
 Status writeValues(const AttributeSheet& sheet) {
-    auto file = SaveFile::open(sheet.AttributeFile);
+    auto file = SaveFile::open(sheet.AttributeFile, SaveFile::Intent::Change);
     if (!file)
         return file.error();
     const auto now = file.value().read(sheet.BlockPosition, AttributeBlockLength);

@@ -58,7 +58,7 @@ Status writeRecords(SaveFile& file, std::span<const FoundRecord> records,
 // From the open to the close: every record searched for, then all that were found written.
 // Returns the message that ends the command.
 QString applyPatch(const PatchCommand& command, const QString& path) {
-    auto file = SaveFile::open(path);
+    auto file = SaveFile::open(path, SaveFile::Intent::Change);
     if (!file)
         return file.error().message();
     std::vector<FoundRecord> records;

@@ -8,6 +8,10 @@ QString FileError::message() const {
     if (operation == Operation::Changed)
         return QStringLiteral("The save file was changed by another program; nothing was written") +
                LineBreak + path;
+    if (operation == Operation::Confirm)
+        return QStringLiteral("The save file was changed, but the system could not make sure that "
+                              "the change is on the storage device") +
+               LineBreak + path + LineBreak + reason;
     const auto verb = operation == Operation::Open   ? QStringLiteral("open")
                       : operation == Operation::Read ? QStringLiteral("read")
                                                      : QStringLiteral("write");

@@ -12,8 +12,9 @@ namespace vorbel {
 // Why a file operation failed: what was attempted, on which path, and the system's reason.
 struct FileError {
     // Changed: the path no longer names the file that was read, or the bytes a command relied on
-    // are gone; nothing was written.
-    enum class Operation { Open, Read, Write, Changed };
+    // are gone; nothing was written. Confirm: the new file took the save's place, but the system
+    // could not make sure that this will outlast a power cut.
+    enum class Operation { Open, Read, Write, Changed, Confirm };
 
     Operation operation;
     QString path;

@@ -25,23 +25,30 @@ bool holdsNewBytes(ByteRun now, ByteRun ours, ByteRun before) {
 
 } // namespace
 
-Result<SaveFile> SaveFile::open(const QString& path) {
+Result<SaveFile> SaveFile::open(const QString& path, Intent intent) {
     if (path.isEmpty())
         return FileError{FileError::Operation::Open, path,
                          QStringLiteral("No file name was given.")};
     auto file = std::make_unique<QFile>();
     QString reason;
-    if (!native::openRegularFile(*file, path, Mode, reason))
+    const auto length = native::openRegularFile(*file, path, Mode, reason);
+    if (!length)
         return FileError{FileError::Operation::Open, path, reason};
-    return SaveFile(path, std::move(file));
+    SaveFile save(path, std::move(file), *length);
+    if (intent == Intent::Change) {
+        save.m_watch = native::ChangeWatch::start(*save.m_file, path);
+        native::removeLeftNewFile(path);
+    }
+    return save;
 }
 
-SaveFile::SaveFile(QString path, std::unique_ptr<QFile> file)
+SaveFile::SaveFile(QString path, std::unique_ptr<QFile> file, std::int64_t length)
     : m_path(std::move(path))
-    , m_file(std::move(file)) {}
+    , m_file(std::move(file))
+    , m_length(length) {}
 
-FileError SaveFile::error(FileError::Operation operation) const {
-    return FileError{operation, m_path, m_file->errorString()};
+FileError SaveFile::error(FileError::Operation operation, QString reason) const {
+    return FileError{operation, m_path, std::move(reason)};
 }
 
 FileError SaveFile::changed() const {
@@ -53,51 +60,68 @@ Result<QByteArray> SaveFile::read(FilePosition position, std::int64_t count) con
 }
 
 Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> buffer) const {
-    // A scan reads on where the last read ended: no call to the system to seek there.
-    if (m_file->pos() != position.offset() && !m_file->seek(position.offset()))
-        return error(FileError::Operation::Read);
-    std::int64_t filled = 0;
-    while (filled < static_cast<std::int64_t>(buffer.size())) {
-        const auto got = m_file->read(reinterpret_cast<char*>(buffer.data()) + filled,
-                                      static_cast<qint64>(buffer.size()) - filled);
-        if (got < 0)
-            return error(FileError::Operation::Read);
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    return filled;
+    QString reason;
+    const auto got = native::readAt(*m_file, position.offset(), buffer, reason);
+    if (!got)
+        return error(FileError::Operation::Read, reason);
+    return *got;
 }
 
-bool SaveFile::namesThisFile() const {
+bool SaveFile::unchanged() const {
     const auto open = native::identityOf(*m_file);
     const auto named = native::identityOf(m_path);
-    return open && named && open->sameFileAs(*named) && open->names > 0;
+    return open && named && open->sameFileAs(*named) && open->names > 0 &&
+           !m_watch.sawChange(*m_file);
 }
 
 std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason) {
-    if (!m_file->seek(position.offset())) {
-        reason = m_file->errorString();
-        return 0;
-    }
-    // Qt reports no reason for a short write; writing the rest gives the system's.
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const auto put = m_file->write(reinterpret_cast<const char*>(bytes.data()) + written,
-                                       static_cast<qint64>(bytes.size() - written));
-        if (put <= 0) {
-            reason = m_file->errorString();
-            break;
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    return written;
+    return native::writeAt(*m_file, position.offset(), bytes, reason);
+}
+
+native::Progress SaveFile::writeNewFile(native::NewFile& file, std::span<const PlacedRun> runs,
+                                        QString& reason) {
+    using native::Progress;
+    auto progress = file.make(*m_file, m_path, reason);
+    for (const auto& run : runs)
+        if (progress == Progress::Done)
+            progress = file.write(run.position.offset(), run.bytes, reason);
+    if (progress == Progress::Done)
+        progress = file.flush(reason);
+    if (progress != Progress::Done)
+        return progress;
+    if (!unchanged())
+        return Progress::Failed;
+    progress = file.replace(*m_file, reason);
+    if (progress != Progress::Done)
+        return progress;
+    m_watch = native::ChangeWatch::start(*m_file, m_path);
+    m_length = native::lengthOf(*m_file).value_or(m_length);
+    return Progress::Done;
 }
 
 Status SaveFile::write(std::span<const PlacedRun> runs) {
-    if (!namesThisFile())
+    if (!unchanged())
         return changed();
-    const auto lengthBefore = length();
+    QString reason;
+    native::NewFile file;
+    switch (writeNewFile(file, runs, reason)) {
+    case native::Progress::Done:
+        if (!file.flushFolder(reason))
+            return error(FileError::Operation::Confirm, reason);
+        return {};
+    case native::Progress::WriteInPlace:
+        return writeInPlace(runs);
+    case native::Progress::Failed:
+        break;
+    }
+    // A failure that another program's change brought about is told as that change.
+    if (reason.isEmpty() || !unchanged())
+        return changed();
+    return error(FileError::Operation::Write, reason);
+}
+
+Status SaveFile::writeInPlace(std::span<const PlacedRun> runs) {
+    const auto lengthBefore = native::lengthOf(*m_file).value_or(m_length);
     std::vector<WrittenRun> written;
     for (const auto& run : runs) {
         auto old = read(run.position, static_cast<std::int64_t>(run.bytes.size()));
@@ -105,6 +129,10 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
             return old.error();
         written.push_back({run, std::move(old).value(), 0});
     }
+    // The old bytes just read are those the command read before, unless another program changed
+    // the file since.
+    if (!unchanged())
+        return changed();
 
     QString reason;
     for (auto& run : written) {
@@ -112,8 +140,13 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
         if (!reason.isEmpty())
             break;
     }
-    if (reason.isEmpty() && native::flushToDevice(*m_file, reason))
+    if (reason.isEmpty() && native::flushToDevice(*m_file, reason)) {
+        for (const auto& run : runs)
+            m_length = std::max(m_length, run.position.offset() +
+                                              static_cast<std::int64_t>(run.bytes.size()));
+        m_watch = native::ChangeWatch::start(*m_file, m_path);
         return {};
+    }
     return FileError{FileError::Operation::Write, m_path, reason, takeBack(written, lengthBefore)};
 }
 
@@ -156,10 +189,10 @@ QString SaveFile::takeBack(std::span<const WrittenRun> runs, std::int64_t length
         rewrote = true;
     }
     if (lengthLeft > lengthBefore && growthIntact) {
-        if (length() != lengthLeft)
+        if (native::lengthOf(*m_file) != lengthLeft)
             damage = QStringLiteral("another program has changed the file's length since.");
-        else if (!m_file->resize(lengthBefore))
-            damage = m_file->errorString();
+        else if (QString failed; !native::resize(*m_file, lengthBefore, failed))
+            damage = failed;
         else
             rewrote = true;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "byte_types.h"
+#include "native_file.h"
 #include "result.h"
 
 #include <QByteArray>
@@ -18,13 +19,19 @@ namespace vorbel {
 // never truncated by opening it.
 class SaveFile {
 public:
+    // Read: the file is only read. Change: the file is written too, and from the open on the
+    // object notes whether another program changes it, so that it never writes over what it did
+    // not read.
+    enum class Intent { Read, Change };
+
     // Opens an existing regular file. Directories, FIFOs and devices are refused, whatever the
     // path named when it was last looked at, before anything is read from them.
-    [[nodiscard]] static Result<SaveFile> open(const QString& path);
+    [[nodiscard]] static Result<SaveFile> open(const QString& path, Intent intent = Intent::Read);
 
     [[nodiscard]] const QString& path() const { return m_path; }
 
-    [[nodiscard]] std::int64_t length() const { return m_file->size(); }
+    // The length of the file as it was opened, or as the last write left it.
+    [[nodiscard]] std::int64_t length() const { return m_length; }
 
     // Reads up to `count` bytes from `position` on. Positions past the end hold no byte, so near
     // the end fewer bytes come back.
@@ -34,12 +41,14 @@ public:
     [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
                                                 std::span<Byte> buffer) const;
 
-    // Writes all the runs or none. First makes sure that the path still names this open file;
-    // then keeps the old bytes of every run, writes the runs and waits until they are on the
-    // storage device. On any failure it takes back what it wrote, as far as the file still holds
-    // it: the old bytes of every run that is still all its own and the length it grew, if the
-    // file still has the length it left. Another program's bytes stay. The error says whether
-    // new bytes may be left in the file.
+    // Writes all the runs or none, once the file was opened to be changed: the whole new file,
+    // the old bytes with the runs in their places, is made beside it and put in its place with
+    // one rename, so that a crash or a power cut at any moment leaves the old file or the new one.
+    // Right before the rename it makes sure that the path still names this file and that no other
+    // program changed it since it was opened; then this object reads the new file. Where a rename
+    // would change what the file is, or no new file can be made beside it, the runs are written
+    // into the file itself: see writeInPlace. The error says whether new bytes may be left in the
+    // file.
     [[nodiscard]] Status write(std::span<const PlacedRun> runs);
 
     // The error of a command that found the file no longer as it read it.
@@ -54,10 +63,20 @@ private:
         std::size_t count;
     };
 
-    SaveFile(QString path, std::unique_ptr<QFile> file);
+    SaveFile(QString path, std::unique_ptr<QFile> file, std::int64_t length);
 
-    [[nodiscard]] FileError error(FileError::Operation operation) const;
-    [[nodiscard]] bool namesThisFile() const;
+    [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
+    // Whether the path still names this file and no other program changed it since the open.
+    [[nodiscard]] bool unchanged() const;
+    // The runs in `file`, a new file that then takes the save's place, or how far that got.
+    [[nodiscard]] native::Progress writeNewFile(native::NewFile& file,
+                                                std::span<const PlacedRun> runs, QString& reason);
+    // The runs written into the file itself: the old bytes of every run kept, the runs written
+    // and flushed to the storage device, provided nobody changed the file since the open. On any
+    // failure it takes back what it wrote, as far as the file still holds it: the old bytes of
+    // every run that is still all its own and the length it grew, if the file still has the
+    // length it left. Another program's bytes stay.
+    [[nodiscard]] Status writeInPlace(std::span<const PlacedRun> runs);
     // Writes `bytes` at `position`; returns how many of them reached the file: all of them, or
     // fewer with the reason in `reason`.
     [[nodiscard]] std::size_t put(FilePosition position, ByteRun bytes, QString& reason);
@@ -68,6 +87,8 @@ private:
     QString m_path;
     // Reading does not change the file; the QFile is not movable, the SaveFile is.
     std::unique_ptr<QFile> m_file;
+    std::int64_t m_length;
+    native::ChangeWatch m_watch;
 };
 
 } // namespace vorbel

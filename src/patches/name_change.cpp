@@ -50,7 +50,7 @@ Status writeName(SaveFile& file, const QByteArray& field) {
 // name shown. Returns the message that ends the command, shown once the file is closed; nothing
 // when the user answered No or cancelled.
 std::optional<QString> renameInFile(const QString& path, LoadView& view, Dialogs& dialogs) {
-    auto file = SaveFile::open(path);
+    auto file = SaveFile::open(path, SaveFile::Intent::Change);
     if (!file)
         return file.error().message();
     if (dialogs.messageBox(Question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question,

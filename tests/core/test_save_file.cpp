@@ -4,6 +4,7 @@
 
 #include "support/case_names.h"
 #include "support/file_faults.h"
+#include "support/platform.h"
 #include "support/save_fixture.h"
 #include "support/system_faults.h"
 
@@ -145,10 +146,15 @@ TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
     EXPECT_EQ(save.contents(), SaveBytes(100).data());
 }
 
-// A write that fails part of the way, or whose bytes never reach the device, takes back every
-// byte it changed and the length it grew, as far as they are still its own: the file is as it
-// was, but for what another program did to it meanwhile, which stays. The error says whether new
-// bytes may be left in the file.
+// A write into the save itself (here a save with a second name, which a new file in its place
+// would not keep, or one on a full disk) that fails part of the way, or whose bytes never reach
+// the device, takes back every byte it changed and the length it grew, as far as they are still
+// its own: the file is as it was, but for what another program did to it meanwhile, which stays.
+// The error says whether new bytes may be left in the file.
+QByteArray unchanged(QByteArray before) {
+    return before;
+}
+
 struct WriteFault {
     const char* what;
     // Lays the 16 KiB save down and readies the fault; nothing, with the reason, where it cannot.
@@ -157,9 +163,10 @@ struct WriteFault {
     QString reason;
     bool undone;
     // What the file holds afterwards, made from what it held before.
-    QByteArray (*after)(QByteArray before) = [](QByteArray before) {
-        return before;
-    };
+    QByteArray (*after)(QByteArray before) = unchanged;
+    // Another program writes the save while it is open, or a small disk of the test's own is
+    // filled: Windows keeps other writers out, and mounts no such disk.
+    bool linuxOnly = false;
 };
 
 // 16 KiB whose bytes 8193 to 12288 were never written: a hole, which takes disk space only once
@@ -189,6 +196,7 @@ std::shared_ptr<void> onFullDisk(QString& path, QString& why) {
 
 struct FlushFault {
     QTemporaryDir dir;
+    QTemporaryDir beside;
     std::optional<testing::FailingFlushes> flushes;
 };
 
@@ -200,6 +208,8 @@ std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why)
     auto fault = std::make_shared<FlushFault>();
     path = fault->dir.filePath(QStringLiteral("save.dat"));
     writeSparse(path);
+    if (!testing::makeHardLink(path, fault->beside.filePath(QStringLiteral("link.dat")), why))
+        return nullptr;
     fault->flushes.emplace(count);
     return fault;
 }
@@ -269,64 +279,56 @@ TEST_P(SaveFileWriteFault, TakesBackWhatItChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveFileWriteFault,
-    ::testing::Values(
-        WriteFault{"NoSpaceInsideAHole", onFullDisk, IntoTheHole, NoSpace, true},
-        WriteFault{"NoSpacePastTheEnd", onFullDisk, PastTheEnd, NoSpace, true},
-        WriteFault{"NoSpaceForTheSecondRun", onFullDisk, TwoRuns, NoSpace, true},
-        WriteFault{"FlushFailsOnce",
-                   [](QString& path, QString& why) { return withFailingFlushes(1, path, why); },
-                   PastTheEnd, IoError, true},
-        WriteFault{"FlushFailsAlways",
-                   [](QString& path, QString& why) { return withFailingFlushes(-1, path, why); },
-                   IntoTheHole, IoError, false},
-        // Nothing reached the file, so nothing can be left of it.
-        WriteFault{"EveryWriteAndFlushFails", onADeadDevice, TwoRuns, IoError, true},
-        WriteFault{"CutShortByAnotherProgram",
-                   anotherProgramBeforeAFailingFlush([](QFile& f) { f.resize(500); }), TwoRuns,
-                   IoError, true,
-                   [](QByteArray before) {
-                       return before.left(500);
-                   }},
-        WriteFault{"GrownByAnotherProgram", anotherProgramBeforeAFailingFlush([](QFile& f) {
-                       writeAt(f, f.size(), QByteArray(1000, 'G'));
-                   }),
-                   TwoRunsInside, IoError, true,
-                   [](QByteArray before) {
-                       return before + QByteArray(1000, 'G');
-                   }},
-        // The three bytes this write added lie between the old end and another program's bytes:
-        // the length can no longer be put back, and they stay.
-        WriteFault{"GrownByAnotherProgramBehindTheBytesItAdded",
-                   anotherProgramBeforeAFailingFlush([](QFile& f) {
-                       writeAt(f, f.size(), QByteArray(1000, 'G'));
-                   }),
-                   TwoRuns, IoError, false,
-                   [](QByteArray before) {
-                       return before + QByteArray(3, '\xCD') + QByteArray(1000, 'G');
-                   }},
-        WriteFault{"RewrittenInPlaceByAnotherProgram",
-                   anotherProgramBeforeAFailingFlush([](QFile& f) {
-                       writeAt(f, 0, QByteArray(16384, '\x22'));
-                   }),
-                   TwoRunsInside, IoError, true,
-                   [](QByteArray) {
-                       return QByteArray(16384, '\x22');
-                   }},
-        WriteFault{"OneRunRewrittenByAnotherProgram",
-                   anotherProgramBeforeAFailingFlush([](QFile& f) { writeAt(f, 99, Theirs); }),
-                   TwoRunsInside, IoError, true,
-                   [](QByteArray before) {
-                       return before.replace(99, 8, Theirs);
-                   }},
-        // Half of the run is still this write's: it cannot be told apart from the other
-        // program's, so it stays, and the file may be damaged.
-        WriteFault{
-            "HalfARunRewrittenByAnotherProgram",
-            anotherProgramBeforeAFailingFlush([](QFile& f) { writeAt(f, 99, Theirs.left(4)); }),
-            TwoRunsInside, IoError, false,
-            [](QByteArray before) {
-                return before.replace(99, 8, Theirs.left(4) + QByteArray(4, '\xAB'));
-            }}),
+    ::testing::ValuesIn(testing::rowsHere<WriteFault>(
+        {WriteFault{"NoSpaceInsideAHole", onFullDisk, IntoTheHole, NoSpace, true, unchanged, true},
+         WriteFault{"NoSpacePastTheEnd", onFullDisk, PastTheEnd, NoSpace, true, unchanged, true},
+         WriteFault{"NoSpaceForTheSecondRun", onFullDisk, TwoRuns, NoSpace, true, unchanged, true},
+         WriteFault{"FlushFailsOnce",
+                    [](QString& path, QString& why) { return withFailingFlushes(1, path, why); },
+                    PastTheEnd, IoError, true},
+         WriteFault{"FlushFailsAlways",
+                    [](QString& path, QString& why) { return withFailingFlushes(-1, path, why); },
+                    IntoTheHole, IoError, false},
+         // Nothing reached the file, so nothing can be left of it.
+         WriteFault{"EveryWriteAndFlushFails", onADeadDevice, TwoRuns, IoError, true},
+         WriteFault{"CutShortByAnotherProgram",
+                    anotherProgramBeforeAFailingFlush([](QFile& f) { f.resize(500); }), TwoRuns,
+                    IoError, true, [](QByteArray before) { return before.left(500); }, true},
+         WriteFault{"GrownByAnotherProgram", anotherProgramBeforeAFailingFlush([](QFile& f) {
+                        writeAt(f, f.size(), QByteArray(1000, 'G'));
+                    }),
+                    TwoRunsInside, IoError, true,
+                    [](QByteArray before) { return before + QByteArray(1000, 'G'); }, true},
+         // The three bytes this write added lie between the old end and another program's bytes:
+         // the length can no longer be put back, and they stay.
+         WriteFault{
+             "GrownByAnotherProgramBehindTheBytesItAdded",
+             anotherProgramBeforeAFailingFlush([](QFile& f) {
+                 writeAt(f, f.size(), QByteArray(1000, 'G'));
+             }),
+             TwoRuns, IoError, false,
+             [](QByteArray
+                    before) { return before + QByteArray(3, '\xCD') + QByteArray(1000, 'G'); },
+             true},
+         WriteFault{"RewrittenInPlaceByAnotherProgram",
+                    anotherProgramBeforeAFailingFlush([](QFile& f) {
+                        writeAt(f, 0, QByteArray(16384, '\x22'));
+                    }),
+                    TwoRunsInside, IoError, true,
+                    [](QByteArray) { return QByteArray(16384, '\x22'); }, true},
+         WriteFault{"OneRunRewrittenByAnotherProgram",
+                    anotherProgramBeforeAFailingFlush([](QFile& f) { writeAt(f, 99, Theirs); }),
+                    TwoRunsInside, IoError, true,
+                    [](QByteArray before) { return before.replace(99, 8, Theirs); }, true},
+         // Half of the run is still this write's: it cannot be told apart from the other
+         // program's, so it stays, and the file may be damaged.
+         WriteFault{
+             "HalfARunRewrittenByAnotherProgram",
+             anotherProgramBeforeAFailingFlush([](QFile& f) { writeAt(f, 99, Theirs.left(4)); }),
+             TwoRunsInside, IoError, false,
+             [](QByteArray
+                    before) { return before.replace(99, 8, Theirs.left(4) + QByteArray(4, '\xAB')); },
+             true}})),
     testing::caseNameOf<WriteFault>);
 
 TEST(SaveFile, AnUndoneFailureSaysSoAndOneNotUndoneSaysTheFileMayBeDamaged) {
@@ -348,13 +350,9 @@ TEST(SaveFile, AnUndoneFailureSaysSoAndOneNotUndoneSaysTheFileMayBeDamaged) {
 // Another program may remove the save, rename it away or save another file over it while
 // Vorbel holds it open: a write then goes nowhere, neither into the file held open, which no
 // longer is the save, nor into what the path names now. Windows refuses all three while the file
-// is open, since Qt opens files without FILE_SHARE_DELETE: there the save stays the file held
-// open, and the write goes into it.
-#ifdef Q_OS_WIN
-constexpr bool OpenFilesCanBeReplaced = false;
-#else
-constexpr bool OpenFilesCanBeReplaced = true;
-#endif
+// is open, as Vorbel opens it without FILE_SHARE_DELETE: there the save stays the file held open,
+// and the write goes to it.
+constexpr bool OpenFilesCanBeReplaced = !testing::OnWindows;
 
 QByteArray contentsOf(const QString& path) {
     QFile file(path);

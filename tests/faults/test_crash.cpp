@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every command that writes the save, killed right after each of its write-side system calls on
-// the save in turn (a write, a flush, a change of length), for every such call until the command
-// completes: after each kill the save is byte for byte the old file or the new one, never a mix.
-// Each run is a child process, this same program started again for one command and one kill.
+// the save or beside it in turn (a new file made, bytes written or copied into it, its owner, mode
+// or length set, a flush, a rename, a name removed), for every such call until the command
+// completes; and killed in the middle of each such call that carries bytes, once half of them are
+// out. After each kill the save is byte for byte the old file or the new one, never a mix, and
+// its folder holds at most one file more, which the next command on the save removes. Where a
+// rename would change what the file is, the command writes in place: there only the kills after
+// a call are tried, as a write in place is whole only as far as one call is. Each run is a child
+// process, this same program started again for one command and one kill.
 #include "attributes/attribute_sheet.h"
 #include "core/patch_command.h"
 #include "patches/count_patches.h"
@@ -11,8 +16,11 @@
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 
+#include "support/child_ending.h"
 #include "support/every_record_save.h"
+#include "support/file_faults.h"
 #include "support/loaded_fixture.h"
+#include "support/platform.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/skipped_cases.h"
@@ -20,18 +28,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <signal.h>
-#endif
+#include <vector>
 
 namespace vorbel {
 namespace {
@@ -110,6 +117,83 @@ const WritingCommand Commands[] = {
      }},
 };
 
+// The ammunition of both weapons a megabyte and more behind their weapons, so that the records
+// of one command lie too far apart to go to the file in one run.
+QByteArray recordsFarApart() {
+    constexpr std::int64_t Size = 1'200'000;
+    auto save = testing::SaveBytes(Size).bytes(1, testing::everyRecordSave({29, 31}).data());
+    return save.record(29, Size - 100'000).record(31, Size - 50'000).data();
+}
+
+// Where the save lies, laid down afresh for every run.
+struct SceneFiles {
+    QTemporaryDir folder;
+    // For the save's second name, where it has one.
+    QTemporaryDir beside;
+    QString path = folder.filePath(QStringLiteral("save.dat"));
+    QString secondName;
+    std::unique_ptr<testing::ReadOnlyFile> lockedFolder;
+
+    [[nodiscard]] QByteArray contents() const { return testing::TempSave::read(path); }
+    // The names in the save's folder besides the save.
+    [[nodiscard]] QStringList others() const {
+        auto names =
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeOne(QStringLiteral("save.dat"));
+        return names;
+    }
+};
+
+// How the save lies, and so which way a command writes it.
+struct Scene {
+    const char* what;
+    QByteArray (*contents)();
+    // Sets the scene up around the save just written; false, with the reason, where it cannot be
+    // made here.
+    bool (*arrange)(SceneFiles&, QString& why);
+    // The command writes in place, and its child may not give a file to another owner.
+    bool inPlace = false;
+    bool withoutChownRight = false;
+    // Windows gives no file to another owner, and creates files in a folder it calls read-only.
+    bool linuxOnly = false;
+};
+
+QByteArray standardSave() {
+    return testing::everyRecordSave().data();
+}
+
+bool asItIs(SceneFiles&, QString&) {
+    return true;
+}
+
+const Scene Scenes[] = {
+    {"Alone", standardSave, asItIs},
+    {"RecordsFarApart", recordsFarApart, asItIs},
+    {"SecondHardLink", standardSave,
+     [](SceneFiles& s, QString& why) {
+         s.secondName = s.beside.filePath(QStringLiteral("link.dat"));
+         return testing::makeHardLink(s.path, s.secondName, why);
+     },
+     true},
+    {"OwnerNotToBeGiven", standardSave,
+     [](SceneFiles& s, QString& why) {
+         if (testing::giveToAnotherUser(s.path))
+             return true;
+         why = QStringLiteral("not running as root, so there is no file of another owner to try");
+         return false;
+     },
+     true, true, true},
+    {"FolderTakesNoNewFile", standardSave,
+     [](SceneFiles& s, QString& why) {
+         s.lockedFolder = testing::ReadOnlyFile::make(s.folder.path(), why);
+         return s.lockedFolder != nullptr;
+     },
+     true, false, true},
+};
+
+enum class Kill { Never, AfterCall, InsideCall };
+
 const char* self = nullptr;
 
 // How a child run ended: killed by the fault library, or its exit status.
@@ -118,72 +202,128 @@ struct Outcome {
     int status = -1;
 };
 
-// Runs the command on the save at `path`, killed after `kills` write-side calls (0: never).
-Outcome runInChild(std::size_t command, const QString& path, long kills) {
+// Runs the command on the save at `path`, killed after or inside its `kills`-th write-side call.
+Outcome runInChild(std::size_t command, const Scene& scene, const QString& path, Kill kill,
+                   long kills) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(
-        QString::fromLocal8Bit(self),
-        {QStringLiteral("--crash-child"), QString::number(command), path, QString::number(kills)});
+    child.start(QString::fromLocal8Bit(self),
+                {QStringLiteral("--crash-child"), QString::number(command), path,
+                 QString::number(static_cast<int>(kill)), QString::number(kills),
+                 QString::number(scene.withoutChownRight)});
     if (!child.waitForFinished(-1))
         return {};
-        // The fault library kills with SIGKILL, or on Windows ends the process with this status.
-#ifdef Q_OS_WIN
-    if (child.exitCode() == ERROR_PROCESS_ABORTED)
-        return {true, child.exitCode()};
-#else
-    if (child.exitStatus() == QProcess::CrashExit)
-        return {child.exitCode() == SIGKILL, -child.exitCode()};
-#endif
-    return {false, child.exitCode()};
+    const auto ending = testing::endingOf(child);
+    return {ending.killed, ending.status};
 }
 
-class CrashAtEveryWrite : public ::testing::TestWithParam<std::size_t> {};
+struct CrashCase {
+    std::size_t scene;
+    std::size_t command;
+    Kill kill;
+};
+
+class CrashAtEveryWrite : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
     if (!testing::systemFaultsAvailable())
         GTEST_SKIP() << "the fault library is not preloaded";
-    const auto command = GetParam();
-    const QByteArray old = testing::everyRecordSave();
+    const auto& c = GetParam();
+    const auto& scene = Scenes[c.scene];
+    const QByteArray old = scene.contents();
+    QString why;
+    // A fresh scene for each run, the save as it was.
+    const auto lay = [&](SceneFiles& files) {
+        testing::TempSave::write(files.path, old);
+        return scene.arrange(files, why);
+    };
 
-    const testing::TempSave whole(old);
-    ASSERT_EQ(runInChild(command, whole.path(), 0).status, 0);
-    const auto changed = whole.contents();
-    ASSERT_NE(changed, old) << "the command changed nothing";
+    QByteArray changed;
+    {
+        SceneFiles whole;
+        if (!lay(whole))
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_EQ(runInChild(c.command, scene, whole.path, Kill::Never, 0).status, 0);
+        changed = whole.contents();
+        ASSERT_NE(changed, old) << "the command changed nothing";
+        EXPECT_EQ(whole.others(), QStringList());
+    }
 
     long kills = 1;
     for (;; ++kills) {
         ASSERT_LT(kills, 100) << "the command never completed";
-        const testing::TempSave save(old);
-        const auto outcome = runInChild(command, save.path(), kills);
-        const auto after = save.contents();
+        SceneFiles files;
+        ASSERT_TRUE(lay(files)) << why.toStdString();
+        const auto outcome = runInChild(c.command, scene, files.path, c.kill, kills);
+        const auto after = files.contents();
         if (!outcome.killed) {
             ASSERT_EQ(outcome.status, 0);
             EXPECT_EQ(after, changed);
             break;
         }
         EXPECT_TRUE(after == old || after == changed)
-            << "killed after write-side call " << kills << ": neither the old file nor the new";
+            << "killed at write-side call " << kills << ": neither the old file nor the new";
+        if (!files.secondName.isEmpty()) {
+            EXPECT_EQ(testing::TempSave::read(files.secondName), after)
+                << "the save's two names no longer lead to one file";
+        }
+        const auto left = files.others();
+        ASSERT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+        if (left.isEmpty())
+            continue;
+        EXPECT_TRUE(left.front().startsWith(QLatin1Char('.')) &&
+                    left.front().contains(QStringLiteral("save.dat")))
+            << left.front().toStdString();
+        // The next command on the save takes away what the killed one left.
+        ASSERT_EQ(runInChild(c.command, scene, files.path, Kill::Never, 0).status, 0);
+        EXPECT_EQ(files.others(), QStringList());
+        EXPECT_EQ(files.contents(), changed);
     }
-    std::printf("%s: %ld kill points\n", Commands[command].what, kills - 1);
+    std::printf("%s: %ld kill points\n", Commands[c.command].what, kills - 1);
     RecordProperty("kill_points", static_cast<int>(kills - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CrashAtEveryWrite,
-                         ::testing::Range(std::size_t{0}, std::size(Commands)),
-                         [](const ::testing::TestParamInfo<std::size_t>& row) {
-                             return std::string(Commands[row.param].what);
+std::vector<CrashCase> everyCase() {
+    std::vector<CrashCase> cases;
+    for (std::size_t scene = 0; scene < std::size(Scenes); ++scene) {
+        if (testing::OnWindows && Scenes[scene].linuxOnly)
+            continue;
+        for (std::size_t command = 0; command < std::size(Commands); ++command) {
+            cases.push_back({scene, command, Kill::AfterCall});
+            if (!Scenes[scene].inPlace)
+                cases.push_back({scene, command, Kill::InsideCall});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CrashAtEveryWrite, ::testing::ValuesIn(everyCase()),
+                         [](const ::testing::TestParamInfo<CrashCase>& row) {
+                             return std::string(Scenes[row.param.scene].what) + "_" +
+                                    Commands[row.param.command].what +
+                                    (row.param.kill == Kill::InsideCall ? "_InsideACall"
+                                                                        : "_AfterACall");
                          });
 
 // The child's part: arm the kill, run the command, and end as a completed command does.
 int runChild(char* argv[]) {
     const auto command = std::strtoul(argv[2], nullptr, 10);
     const auto path = QString::fromLocal8Bit(argv[3]);
-    const auto kills = std::strtol(argv[4], nullptr, 10);
+    const auto kill = static_cast<Kill>(std::strtol(argv[4], nullptr, 10));
+    const auto kills = std::strtol(argv[5], nullptr, 10);
     if (command >= std::size(Commands))
         return 2;
-    if (kills > 0)
+    std::unique_ptr<testing::WithoutChownRight> withoutChown;
+    if (std::strcmp(argv[6], "1") == 0) {
+        QString why;
+        withoutChown = testing::WithoutChownRight::make(why);
+        if (!withoutChown)
+            return 4;
+    }
+    if (kill == Kill::AfterCall)
         testing::killAfterWrites(path, kills);
+    else if (kill == Kill::InsideCall)
+        testing::killInsideWrite(path, kills);
     Commands[command].run(path);
     return 0;
 }
@@ -193,7 +333,7 @@ int runChild(char* argv[]) {
 
 int main(int argc, char* argv[]) {
     vorbel::self = argv[0];
-    if (argc == 5 && std::strcmp(argv[1], "--crash-child") == 0)
+    if (argc == 7 && std::strcmp(argv[1], "--crash-child") == 0)
         return vorbel::runChild(argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();

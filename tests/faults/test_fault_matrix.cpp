@@ -10,6 +10,7 @@
 
 #include "support/every_record_save.h"
 #include "support/file_faults.h"
+#include "support/platform.h"
 #include "support/qt_test_main.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -110,11 +111,15 @@ struct Scene {
     // The system kept another program from replacing the save while the command held it open.
     bool refusedWhileOpen = false;
     // Another program changes the save in place, as `change` does to what it held; the path
-    // must hold what that program made of it.
+    // must hold what that program made of it. Windows refuses while the command holds the save
+    // open, as it keeps other writers out.
     void changedInPlace(const std::function<QByteArray(QByteArray)>& change) {
         const auto changed = change(contents);
         QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (!file.open(QIODevice::ReadWrite)) {
+            refusedWhileOpen = true;
+            return;
+        }
         QVERIFY(file.resize(changed.size()));
         QCOMPARE(file.write(changed), changed.size());
         expectedUnlessSuccess = snapshotOf(changed);
@@ -140,7 +145,14 @@ struct Fault {
     const char* failure = "";
     // Readies what breaks the save while the command runs, once its state before is known.
     Step arm = nothing;
+    // Windows cannot have it, or it needs a small disk of the test's own, which only Linux mounts.
+    bool linuxOnly = false;
 };
+
+Fault linuxOnly(Fault fault) {
+    fault.linuxOnly = true;
+    return fault;
+}
 
 void saveInFreshFolder(Scene& scene, const QByteArray& contents) {
     scene.dir = std::make_unique<QTemporaryDir>();
@@ -193,6 +205,22 @@ Step swappedAtTheOpen(bool (*make)(const QString& at, QString& why)) {
         });
         return true;
     };
+}
+
+// Right before the command's first write-side call on the save or beside it, another program
+// writes another save over every byte of it, in place.
+bool rewrittenRightBeforeTheWrite(Scene& s, ScriptedDialogs&, QString& why) {
+    if (!needsSystemFaults(why))
+        return false;
+    testing::beforeNextWrite(s.path,
+                             [&s] { s.changedInPlace([](QByteArray) { return OtherSave; }); });
+    return true;
+}
+
+// A save that a new file in its place would not be: one with a second name, in a folder beside.
+bool withASecondName(Scene& s, QString& why) {
+    saveInFreshFolder(s, everyRecordSave());
+    return testing::makeHardLink(s.path, s.besides(QStringLiteral("link.dat")), why);
 }
 
 // When a search has read the save to its end for the `nth` time, another save is renamed over it.
@@ -253,7 +281,7 @@ const auto CannotOpen = "Could not open the save file\r";
 const auto CannotWrite = "Could not write the save file\r";
 const auto Changed = "The save file was changed by another program; nothing was written\r";
 
-const Fault Faults[] = {
+const std::vector<Fault> Faults = testing::rowsHere<Fault>({
     {"removed", plainSave,
      [](Scene& s, ScriptedDialogs&, QString&) { return QFile::remove(s.path); }, always,
      CannotOpen},
@@ -269,13 +297,13 @@ const Fault Faults[] = {
          return true;
      },
      always, CannotOpen},
-    {"fifo", plainSave,
+    linuxOnly({"fifo", plainSave,
      [](Scene& s, ScriptedDialogs&, QString& why) { return testing::replaceWithFifo(s.path, why); },
-     always, CannotOpen},
-    {"a link to /dev/null swapped in between the last look and the open", plainSave, nothing,
-     always, CannotOpen, swappedAtTheOpen(testing::linkToNullDevice)},
-    {"a fifo swapped in between the last look and the open", plainSave, nothing, always, CannotOpen,
-     swappedAtTheOpen(testing::makeFifo)},
+     always, CannotOpen}),
+    linuxOnly({"a link to /dev/null swapped in between the last look and the open", plainSave, nothing,
+     always, CannotOpen, swappedAtTheOpen(testing::linkToNullDevice)}),
+    linuxOnly({"a fifo swapped in between the last look and the open", plainSave, nothing, always, CannotOpen,
+     swappedAtTheOpen(testing::makeFifo)}),
     {"empty", plainSave,
      [](Scene& s, ScriptedDialogs&, QString&) {
          writeFile(s.path, {});
@@ -290,7 +318,7 @@ const Fault Faults[] = {
                 file.seek(FarKnife - 4) && file.write(knife) == knife.size();
      },
      nothing},
-    {"full disk",
+    linuxOnly({"full disk",
      [](Scene& s, QString& why) {
          s.disk = testing::TinyDisk::mount(why);
          if (!s.disk)
@@ -306,8 +334,8 @@ const Fault Faults[] = {
          return true;
      },
      [](std::string_view command) { return command == "First Aid Kit to StealthBoy"; },
-     CannotWrite},
-    {"a hole inside the file, full disk",
+     CannotWrite}),
+    linuxOnly({"a hole inside the file, full disk",
      [](Scene& s, QString& why) {
          s.disk = testing::TinyDisk::mount(why);
          if (!s.disk)
@@ -325,13 +353,13 @@ const Fault Faults[] = {
          s.disk->fill();
          return true;
      },
-     [](std::string_view command) { return command == "StimPak to RadAway"; }, CannotWrite},
-    {"the ammunition in a hole, full disk", ammunitionInAHoleOnAFullDisk,
+     [](std::string_view command) { return command == "StimPak to RadAway"; }, CannotWrite}),
+    linuxOnly({"the ammunition in a hole, full disk", ammunitionInAHoleOnAFullDisk,
      [](Scene& s, ScriptedDialogs&, QString&) {
          s.disk->fill();
          return true;
      },
-     weapons, CannotWrite},
+     weapons, CannotWrite}),
     {"the first flush fails", plainSave,
      [](Scene& s, ScriptedDialogs&, QString& why) { return failFlushes(s, 1, why); }, writes,
      CannotWrite},
@@ -339,12 +367,32 @@ const Fault Faults[] = {
      [](Scene& s, ScriptedDialogs&, QString& why) { return failFlushes(s, -1, why); }, writes,
      CannotWrite},
     {"cut to 500 bytes by another program before a failing flush", plainSave, nothing, writes,
-     CannotWrite, changedBeforeAFailingFlush([](QByteArray bytes) { return bytes.left(500); })},
+     Changed, changedBeforeAFailingFlush([](QByteArray bytes) { return bytes.left(500); })},
     {"grown by 1,000 bytes by another program before a failing flush", plainSave, nothing, writes,
-     CannotWrite,
+     Changed,
      changedBeforeAFailingFlush([](QByteArray bytes) { return bytes + QByteArray(1000, 'G'); })},
     {"rewritten in place by another program before a failing flush", plainSave, nothing, writes,
-     CannotWrite, changedBeforeAFailingFlush([](QByteArray) { return OtherSave; })},
+     Changed, changedBeforeAFailingFlush([](QByteArray) { return OtherSave; })},
+    {"rewritten in place by another program right before the write", plainSave, nothing, writes,
+     Changed, rewrittenRightBeforeTheWrite},
+    {"a second name in another folder", withASecondName, nothing},
+    linuxOnly({"another owner, whom a new file cannot be given",
+     [](Scene& s, QString& why) {
+         saveInFreshFolder(s, everyRecordSave());
+         if (testing::giveToAnotherUser(s.path))
+             return true;
+         why = QStringLiteral("not running as root, so there is no file of another owner to try");
+         return false;
+     },
+     [](Scene& s, ScriptedDialogs&, QString& why) {
+         s.fault = testing::WithoutChownRight::make(why);
+         return s.fault != nullptr;
+     }}),
+    linuxOnly({"a folder that takes no new file", plainSave,
+     [](Scene& s, ScriptedDialogs&, QString& why) {
+         s.fault = testing::ReadOnlyFile::make(s.folder(), why);
+         return s.fault != nullptr;
+     }}),
     {"another save renamed over it between the search and the write", plainSave, nothing,
      searchesThenWrites, Changed, renamedOverAtTheEnd(1)},
     {"another save renamed over it between the weapon's search and the ammunition's", plainSave,
@@ -393,7 +441,7 @@ const Fault Faults[] = {
          return true;
      },
      nothing},
-};
+});
 
 QPushButton* button(QWidget* window, const char* name) {
     return window->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -472,28 +520,10 @@ private slots:
     void everyCommandAgainstEveryFault();
 };
 
-#ifdef Q_OS_WIN
-// Faults that Windows cannot have, or that need a small disk of the test's own, which only Linux
-// mounts for it: the Windows run leaves them out.
-constexpr std::string_view LinuxFaults[] = {
-    "fifo",
-    "a link to /dev/null swapped in between the last look and the open",
-    "a fifo swapped in between the last look and the open",
-    "full disk",
-    "a hole inside the file, full disk",
-    "the ammunition in a hole, full disk",
-};
-#endif
-
 void FaultMatrix::everyCommandAgainstEveryFault_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("command");
     for (int f = 0; f < static_cast<int>(std::size(Faults)); ++f) {
-#ifdef Q_OS_WIN
-        if (std::ranges::find(LinuxFaults, std::string_view(Faults[f].name)) !=
-            std::end(LinuxFaults))
-            continue;
-#endif
         for (int c = 0; c < static_cast<int>(std::size(Commands)); ++c)
             QTest::addRow("%s / %s", Faults[f].name, Commands[c].name.data()) << f << c;
     }

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] bool running() const { return m_left.load(std::memory_order_relaxed) > 0; }
     // Counts one event; true for the last one, the event the fault comes at.
     bool last() { return m_left.fetch_sub(1) == 1; }
+    // Whether the next event counted is the last one, without counting it.
+    [[nodiscard]] bool lastOneComes() const { return m_left.load() == 1; }
 
 private:
     std::atomic<long> m_left{0};

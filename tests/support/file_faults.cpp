@@ -7,12 +7,15 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -69,6 +72,21 @@ bool replaceWithFifo(const QString& path, QString& why) {
     return makeFifo(fifo, why) && renameOver(fifo, path);
 }
 
+bool makeHardLink(const QString& from, const QString& to, QString& why) {
+#ifdef Q_OS_WIN
+    const bool made =
+        CreateHardLinkW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                        reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                        nullptr) != 0;
+#else
+    const bool made =
+        ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+    if (!made)
+        why = QStringLiteral("the file system here has no hard links");
+    return made;
+}
+
 bool linkToNullDevice(const QString& path, QString& why) {
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
@@ -91,9 +109,15 @@ bool modeStopsWrites() {
 #endif
 }
 
+// A folder keeps the right to be gone through, or its files could not be reached at all.
+QFileDevice::Permissions readOnlyPermissions(const QString& path) {
+    return QFileInfo(path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                   : QFileDevice::ReadOwner;
+}
+
 std::unique_ptr<ReadOnlyFile> ReadOnlyFile::make(const QString& path, QString& why) {
     if (modeStopsWrites()) {
-        if (!QFile::setPermissions(path, QFileDevice::ReadOwner))
+        if (!QFile::setPermissions(path, readOnlyPermissions(path)))
             throw std::runtime_error("cannot chmod " + path.toStdString());
         return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(path, false));
     }
@@ -108,8 +132,62 @@ ReadOnlyFile::~ReadOnlyFile() {
     if (m_immutable)
         run(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
     else
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(m_path, readOnlyPermissions(m_path) | QFileDevice::WriteOwner);
 }
+
+#ifdef Q_OS_WIN
+
+std::unique_ptr<WithoutChownRight> WithoutChownRight::make(QString& why) {
+    why = QStringLiteral("Windows gives a new file its owner from the folder, not from the save");
+    return nullptr;
+}
+
+WithoutChownRight::~WithoutChownRight() = default;
+
+bool giveToAnotherUser(const QString&) {
+    return false;
+}
+
+#else
+
+namespace {
+
+// The capability sets of this thread, as the system keeps them.
+struct Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+
+    bool get() { return syscall(SYS_capget, &header, data) == 0; }
+    bool setChown(bool allowed) {
+        constexpr auto Chown = 1u << CAP_CHOWN;
+        data[0].effective = allowed ? data[0].effective | Chown : data[0].effective & ~Chown;
+        return syscall(SYS_capset, &header, data) == 0;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WithoutChownRight> WithoutChownRight::make(QString& why) {
+    Capabilities capabilities;
+    if (geteuid() != 0 || !capabilities.get() || !capabilities.setChown(false)) {
+        why = QStringLiteral("not running as root, so there is no file of another owner to try");
+        return nullptr;
+    }
+    return std::unique_ptr<WithoutChownRight>(new WithoutChownRight);
+}
+
+WithoutChownRight::~WithoutChownRight() {
+    Capabilities capabilities;
+    if (!capabilities.get() || !capabilities.setChown(true))
+        std::abort();
+}
+
+bool giveToAnotherUser(const QString& path) {
+    constexpr uid_t Someone = 4242;
+    return geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), Someone, Someone) == 0;
+}
+
+#endif
 
 std::unique_ptr<TinyDisk> TinyDisk::mount(QString& why, const QString& size) {
 #ifdef Q_OS_WIN

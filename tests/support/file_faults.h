@@ -23,13 +23,17 @@ void replaceWithDirectory(const QString& path);
 [[nodiscard]] bool makeFifo(const QString& path, QString& why);
 [[nodiscard]] bool replaceWithFifo(const QString& path, QString& why);
 
+// Gives the file at `from` the second name `to`, on the same volume; false, with the reason in
+// `why`, where the file system has no hard links.
+[[nodiscard]] bool makeHardLink(const QString& from, const QString& to, QString& why);
+
 // Makes a symbolic link to the null device at `path`. False where no program may make one (on
 // Windows only an administrator may), with the reason in `why`.
 [[nodiscard]] bool linkToNullDevice(const QString& path, QString& why);
 
-// Makes a file refuse writes while the guard lives. As root a mode change does not stop a write,
-// so there the file is made immutable instead. Empty, with the reason in `why`, where neither is
-// possible.
+// Makes a file refuse writes, or a folder refuse new names, while the guard lives. As root a mode
+// change does not stop a write, so there the file or folder is made immutable instead. Empty,
+// with the reason in `why`, where neither is possible.
 class ReadOnlyFile {
 public:
     static std::unique_ptr<ReadOnlyFile> make(const QString& path, QString& why);
@@ -46,6 +50,26 @@ private:
     QString m_path;
     bool m_immutable;
 };
+
+// While it lives, this thread may not give a file to another owner or group, as an ordinary user
+// may not, and keeps every other right it has. Empty, with the reason in `why`, where the test does
+// not run as root: an ordinary user has no such right to give up, nor a file of another owner to
+// try it on.
+class WithoutChownRight {
+public:
+    static std::unique_ptr<WithoutChownRight> make(QString& why);
+    ~WithoutChownRight();
+
+    WithoutChownRight(const WithoutChownRight&) = delete;
+    WithoutChownRight& operator=(const WithoutChownRight&) = delete;
+
+private:
+    WithoutChownRight() = default;
+};
+
+// Gives the file at `path` to a user and group that are not the test's own, as root may; false
+// where the test does not run as root.
+[[nodiscard]] bool giveToAnotherUser(const QString& path);
 
 // A small file system of its own (a tmpfs of `size`, 64 KiB unless told) that the test can fill
 // up. Empty, with the reason in `why`, where the test may not mount one.

@@ -48,18 +48,18 @@ TempSave::TempSave(const QByteArray& contents, const QString& fileName)
     write(contents);
 }
 
-QByteArray TempSave::contents() const {
-    QFile file(m_path);
+QByteArray TempSave::read(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read back " + m_path.toStdString());
+        throw std::runtime_error("cannot read back " + path.toStdString());
     return file.readAll();
 }
 
-void TempSave::write(const QByteArray& contents) const {
-    QFile file(m_path);
+void TempSave::write(const QString& path, const QByteArray& contents) {
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(contents) != contents.size())
-        throw std::runtime_error("cannot write " + m_path.toStdString());
+        throw std::runtime_error("cannot write " + path.toStdString());
 }
 
 QList<std::int64_t> changedPositions(const QByteArray& before, const QByteArray& after) {

@@ -39,8 +39,12 @@ public:
 
     [[nodiscard]] const QString& path() const { return m_path; }
     [[nodiscard]] QString dir() const { return m_dir.path(); }
-    [[nodiscard]] QByteArray contents() const;
-    void write(const QByteArray& contents) const;
+    [[nodiscard]] QByteArray contents() const { return read(m_path); }
+    void write(const QByteArray& contents) const { write(m_path, contents); }
+
+    // The whole contents of the file at `path`; writes it anew with `contents`.
+    [[nodiscard]] static QByteArray read(const QString& path);
+    static void write(const QString& path, const QByteArray& contents);
 
 private:
     QTemporaryDir m_dir;

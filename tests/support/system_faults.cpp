@@ -82,6 +82,12 @@ void atEndOfFile(const QString& path, int nth, std::function<void()> action) {
         nth, pending<2>(std::move(action)), nullptr);
 }
 
+void beforeNextWrite(const QString& path, std::function<void()> action) {
+    watch(path);
+    shimCall<void (*)(Callback, void*)>("vorbel_before_next_write")(pending<3>(std::move(action)),
+                                                                    nullptr);
+}
+
 void forgetPendingFaults() {
     if (systemFaultsAvailable())
         shimCall<void (*)()>("vorbel_forget_pending")();
@@ -89,7 +95,35 @@ void forgetPendingFaults() {
 
 void killAfterWrites(const QString& path, long count) {
     watch(path);
-    shimCall<void (*)(long)>("vorbel_kill_after_writes")(count);
+    shimCall<void (*)(long, bool)>("vorbel_kill_after_writes")(count, false);
+}
+
+void killInsideWrite(const QString& path, long count) {
+    watch(path);
+    shimCall<void (*)(long, bool)>("vorbel_kill_after_writes")(count, true);
+}
+
+NoKernelCopy::NoKernelCopy(const QString& path) {
+    watch(path);
+    shimCall<void (*)(bool)>("vorbel_no_kernel_copy")(true);
+}
+
+NoKernelCopy::~NoKernelCopy() {
+    shimCall<void (*)(bool)>("vorbel_no_kernel_copy")(false);
+}
+
+void startTrace(const QString& path) {
+    watch(path);
+    shimCall<void (*)()>("vorbel_start_trace")();
+}
+
+std::optional<QStringList> longPathsInShortForm() {
+    return std::nullopt;
+}
+
+QStringList writeTrace() {
+    return QString::fromLocal8Bit(shimCall<const char* (*)()>("vorbel_trace")())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace vorbel::testing

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Faults of the system's own calls, for tests that run with the fault library preloaded
 // (vorbel_fault_shim): flushes and writes that fail, another program acting on the save at the
-// worst moments, and the process killed in the middle of a command.
+// worst moments, and the process killed in the middle of a command. The write-side calls watched
+// are those on the save, on the files beside it in its folder (the new file a command makes to
+// take its place), and on the folder itself: writes and copies into a file, changes of its
+// length, owner, mode or attributes, flushes, and the making, renaming and removing of names.
 namespace vorbel::testing {
 
 // Whether the fault library is loaded into this process; the other calls need it.
@@ -48,10 +53,37 @@ void beforeNextOpen(const QString& path, std::function<void()> action);
 // When a read of the file at `path` has come to the end of the file for the `nth` time, as
 // when a command has searched it.
 void atEndOfFile(const QString& path, int nth, std::function<void()> action);
+// At the next write-side call on the file at `path` or beside it, before it is made.
+void beforeNextWrite(const QString& path, std::function<void()> action);
 
 // The process is killed with SIGKILL right after its `count`-th write-side call on the file at
-// `path` (a write, a flush or a change of length) has returned.
+// `path` or beside it has returned.
 void killAfterWrites(const QString& path, long count);
+// The same, but in the middle of that call where it carries bytes: half of them are written,
+// then the process is killed.
+void killInsideWrite(const QString& path, long count);
+
+// While it lives, copies of bytes between files fail as on a system that cannot copy in the
+// kernel, when they go to the file at `path` or beside it.
+class NoKernelCopy {
+public:
+    explicit NoKernelCopy(const QString& path);
+    ~NoKernelCopy();
+
+    NoKernelCopy(const NoKernelCopy&) = delete;
+    NoKernelCopy& operator=(const NoKernelCopy&) = delete;
+};
+
+// Keeps the write-side calls on the file at `path` and beside it from now on, until `writeTrace`
+// returns them, one line each: the call ("create", "pwrite", "copy", "fsync", "rename", ...)
+// and the names it touched, the folder's own flush as "fsync <folder>".
+void startTrace(const QString& path);
+[[nodiscard]] QStringList writeTrace();
+
+// The paths of 260 characters and more that the program's own code, not Qt's, handed to the
+// system without the extended form ("\\?\C:\..."), which Windows refuses them in unless the
+// machine lifts its limit; nothing where paths have no such limit, as on Linux.
+[[nodiscard]] std::optional<QStringList> longPathsInShortForm();
 
 // Disarms every action, write fault and kill still pending, so that none of them reaches into
 // the next case; flushes that fail are left to their own guard.

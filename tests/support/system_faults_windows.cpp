@@ -109,14 +109,28 @@ Hook beforeOpen;
 Hook atEnd;
 Countdown endsBeforeHook;
 
-// The save the faults below watch, as the system names it for an open handle, without the
-// "\\?\" that it puts before the drive.
+Hook beforeWrite;
+
+// The save the faults below watch, and its folder, as the system names them for an open handle,
+// without the "\\?\" that it puts before the drive: the calls that write the save, the files
+// beside it, and the folder itself are watched.
 std::mutex watchLock;
 std::wstring watchedPath;
+std::wstring watchedFolder;
 std::atomic<bool> watching{false};
 
 std::atomic<bool> writesFail{false};
 Countdown writeCallsBeforeKill;
+std::atomic<bool> halfway{false};
+
+// The write-side calls since the trace began, one line each.
+std::mutex traceLock;
+QStringList trace;
+std::atomic<bool> tracing{false};
+
+// The long paths that the program's own code handed to the system without the extended form.
+std::mutex shortFormLock;
+QStringList shortForms;
 
 std::wstring withoutLongPathMark(std::wstring path) {
     constexpr std::wstring_view Mark = L"\\\\?\\";
@@ -133,9 +147,16 @@ std::wstring pathOf(HANDLE handle) {
                                        : std::wstring();
 }
 
+std::wstring folderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
 bool isWatchedPath(const std::wstring& path) {
     const std::lock_guard lock(watchLock);
-    return _wcsicmp(path.c_str(), watchedPath.c_str()) == 0;
+    return _wcsicmp(path.c_str(), watchedPath.c_str()) == 0 ||
+           _wcsicmp(path.c_str(), watchedFolder.c_str()) == 0 ||
+           _wcsicmp(folderOf(path).c_str(), watchedFolder.c_str()) == 0;
 }
 
 bool isWatched(HANDLE handle) {
@@ -143,13 +164,75 @@ bool isWatched(HANDLE handle) {
            isWatchedPath(pathOf(handle));
 }
 
-// Counts a write-side call on the watched save that has returned, and ends the process without
-// any chance to clean up when it was the last one allowed.
-void wrote(HANDLE handle) {
-    if (!writeCallsBeforeKill.running() || !isWatched(handle))
+// The full path a name leads to, without the extended form's mark.
+std::wstring fullPathOf(LPCWSTR path) {
+    wchar_t full[MAX_PATH * 4];
+    const auto length = GetFullPathNameW(path, static_cast<DWORD>(std::size(full)), full, nullptr);
+    return length > 0 && length < std::size(full) ? withoutLongPathMark(std::wstring(full, length))
+                                                  : std::wstring();
+}
+
+bool isWatchedName(LPCWSTR path) {
+    return watching.load(std::memory_order_relaxed) && path && isWatchedPath(fullPathOf(path));
+}
+
+bool isTheSave(LPCWSTR path) {
+    if (!watching.load(std::memory_order_relaxed) || !path)
+        return false;
+    const auto full = fullPathOf(path);
+    const std::lock_guard lock(watchLock);
+    return _wcsicmp(full.c_str(), watchedPath.c_str()) == 0;
+}
+
+// Keeps the line "call first [second]" and what `more` adds, the names without their folder.
+void note(const char* call, const std::wstring& first, const std::wstring& second = {},
+          const char* more = "") {
+    if (!tracing.load(std::memory_order_relaxed))
         return;
-    if (writeCallsBeforeKill.last())
+    const auto name = [](const std::wstring& path) {
+        const bool folder = _wcsicmp(path.c_str(), watchedFolder.c_str()) == 0;
+        return folder ? QStringLiteral("<folder>")
+                      : QString::fromStdWString(path.substr(path.find_last_of(L'\\') + 1));
+    };
+    auto line = QString::fromLatin1(call) + QLatin1Char(' ') + name(first);
+    if (!second.empty())
+        line += QLatin1Char(' ') + name(second);
+    line += QLatin1String(more);
+    const std::lock_guard lock(traceLock);
+    trace.append(line);
+}
+
+// Before a write-side call on the save or beside it: the test's action for that moment.
+void writing() {
+    if (beforeWrite.armed())
+        beforeWrite.run();
+}
+
+// Counts a write-side call on the save or beside it that has returned, and ends the process
+// without any chance to clean up when it was the last one allowed.
+void wrote() {
+    if (writeCallsBeforeKill.running() && writeCallsBeforeKill.last())
         TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
+}
+
+// Whether the call about to be made is the one the process dies in the middle of.
+bool diesHalfway(DWORD count) {
+    return halfway.load(std::memory_order_relaxed) && count >= 2 &&
+           writeCallsBeforeKill.running() && writeCallsBeforeKill.lastOneComes();
+}
+
+// Notes a long path that the program's own code, not Qt's, handed to the system in the short
+// form, which the system refuses past 260 characters.
+void checkForm(const void* caller, LPCWSTR path) {
+    HMODULE module = nullptr;
+    if (!path || std::wcslen(path) < MAX_PATH || std::wcsncmp(path, L"\\\\?\\", 4) == 0 ||
+        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(caller), &module) ||
+        module != GetModuleHandleW(nullptr))
+        return;
+    const std::lock_guard lock(shortFormLock);
+    shortForms.append(QString::fromWCharArray(path));
 }
 
 // Whether the file position of the handle stands at the end of its file.
@@ -161,6 +244,10 @@ bool reachedTheEnd(HANDLE handle) {
 }
 
 using FlushCall = BOOL(WINAPI*)(HANDLE);
+using MoveCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+using DeleteCall = BOOL(WINAPI*)(LPCWSTR);
+using AttributesCall = DWORD(WINAPI*)(LPCWSTR);
+using InformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 using WriteCall = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using ReadCall = BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using ResizeCall = BOOL(WINAPI*)(HANDLE);
@@ -172,33 +259,108 @@ WriteCall systemWrite = nullptr;
 ReadCall systemRead = nullptr;
 ResizeCall systemResize = nullptr;
 OpenCall systemOpen = nullptr;
+MoveCall systemMove = nullptr;
+DeleteCall systemDelete = nullptr;
+AttributesCall systemAttributes = nullptr;
+InformationCall systemInformation = nullptr;
+
+// A call that changes the file behind `handle` otherwise than by writing bytes to it.
+template <class Call> BOOL changeWatched(const char* name, HANDLE handle, Call call) {
+    const bool watched = isWatched(handle);
+    std::wstring path;
+    if (watched) {
+        path = pathOf(handle);
+        writing();
+    }
+    const auto result = call();
+    if (watched) {
+        note(name, path);
+        wrote();
+    }
+    return result;
+}
 
 BOOL WINAPI faultyFlush(HANDLE handle) {
     beforeFlush.run();
+    const bool watched = isWatched(handle);
+    if (watched)
+        writing();
     if (failingFlushes.next()) {
         SetLastError(IoError);
         return FALSE;
     }
     const auto result = systemFlush(handle);
-    wrote(handle);
+    if (watched) {
+        note("fsync", pathOf(handle));
+        wrote();
+    }
     return result;
 }
 
 BOOL WINAPI faultyWrite(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD written,
                         LPOVERLAPPED overlapped) {
-    if (writesFail.load(std::memory_order_relaxed) && isWatched(handle)) {
+    if (!isWatched(handle))
+        return systemWrite(handle, bytes, count, written, overlapped);
+    writing();
+    if (writesFail.load(std::memory_order_relaxed)) {
         SetLastError(IoError);
         return FALSE;
     }
+    note("pwrite", pathOf(handle));
+    if (diesHalfway(count)) {
+        systemWrite(handle, bytes, count / 2, written, overlapped);
+        TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
+    }
     const auto result = systemWrite(handle, bytes, count, written, overlapped);
-    wrote(handle);
+    wrote();
     return result;
 }
 
 BOOL WINAPI countedResize(HANDLE handle) {
-    const auto result = systemResize(handle);
-    wrote(handle);
+    return changeWatched("ftruncate", handle, [&] { return systemResize(handle); });
+}
+
+BOOL WINAPI countedInformation(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information,
+                               DWORD size) {
+    return changeWatched("setinformation", handle,
+                         [&] { return systemInformation(handle, kind, information, size); });
+}
+
+BOOL WINAPI countedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    const auto* const caller = __builtin_return_address(0);
+    checkForm(caller, from);
+    checkForm(caller, to);
+    const bool watched = isWatchedName(from) || isWatchedName(to);
+    const auto fromPath = fullPathOf(from);
+    const auto toPath = to ? fullPathOf(to) : std::wstring();
+    if (watched)
+        writing();
+    const auto result = systemMove(from, to, flags);
+    if (watched) {
+        note("rename", fromPath, toPath,
+             (flags & MOVEFILE_WRITE_THROUGH) != 0 ? " write-through" : "");
+        wrote();
+    }
     return result;
+}
+
+BOOL WINAPI countedDelete(LPCWSTR path) {
+    checkForm(__builtin_return_address(0), path);
+    const bool watched = isWatchedName(path);
+    const auto full = fullPathOf(path);
+    if (watched)
+        writing();
+    const auto result = systemDelete(path);
+    if (watched) {
+        note("unlink", full);
+        wrote();
+    }
+    return result;
+}
+
+DWORD WINAPI checkedAttributes(LPCWSTR path) {
+    checkForm(__builtin_return_address(0), path);
+    return systemAttributes(path);
 }
 
 BOOL WINAPI watchedRead(HANDLE handle, LPVOID bytes, DWORD count, LPDWORD got,
@@ -212,15 +374,20 @@ BOOL WINAPI watchedRead(HANDLE handle, LPVOID bytes, DWORD count, LPDWORD got,
 
 HANDLE WINAPI watchedOpen(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                           DWORD disposition, DWORD flags, HANDLE pattern) {
-    if (beforeOpen.armed()) {
-        wchar_t full[MAX_PATH * 2];
-        const auto length =
-            GetFullPathNameW(path, static_cast<DWORD>(std::size(full)), full, nullptr);
-        if (length > 0 && length < std::size(full) &&
-            isWatchedPath(withoutLongPathMark(std::wstring(full, length))))
-            beforeOpen.run();
+    checkForm(__builtin_return_address(0), path);
+    if (beforeOpen.armed() && isTheSave(path))
+        beforeOpen.run();
+    // Making a file beside the save is a write-side call.
+    const bool creates =
+        disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING && isWatchedName(path);
+    if (creates)
+        writing();
+    const auto handle = systemOpen(path, access, share, security, disposition, flags, pattern);
+    if (creates) {
+        note("create", fullPathOf(path));
+        wrote();
     }
-    return systemOpen(path, access, share, security, disposition, flags, pattern);
+    return handle;
 }
 
 void installOnce() {
@@ -233,6 +400,11 @@ void installOnce() {
         systemRead = redirect<ReadCall>("ReadFile", watchedRead);
         systemResize = redirect<ResizeCall>("SetEndOfFile", countedResize);
         systemOpen = redirect<OpenCall>("CreateFileW", watchedOpen);
+        systemMove = redirect<MoveCall>("MoveFileExW", countedMove);
+        systemDelete = redirect<DeleteCall>("DeleteFileW", countedDelete);
+        systemAttributes = redirect<AttributesCall>("GetFileAttributesW", checkedAttributes);
+        systemInformation =
+            redirect<InformationCall>("SetFileInformationByHandle", countedInformation);
     });
 }
 
@@ -249,6 +421,7 @@ void watch(const QString& path) {
     CloseHandle(file);
     const std::lock_guard lock(watchLock);
     watchedPath = std::move(named);
+    watchedFolder = folderOf(watchedPath);
     watching = !watchedPath.empty();
 }
 
@@ -297,17 +470,58 @@ void atEndOfFile(const QString& path, int nth, std::function<void()> action) {
     atEnd.set(std::move(action));
 }
 
+void beforeNextWrite(const QString& path, std::function<void()> action) {
+    watch(path);
+    beforeWrite.set(std::move(action));
+}
+
 void forgetPendingFaults() {
     beforeFlush.set({});
     beforeOpen.set({});
     atEnd.set({});
+    beforeWrite.set({});
     writesFail = false;
     writeCallsBeforeKill.set(0);
+    tracing = false;
 }
 
 void killAfterWrites(const QString& path, long count) {
     watch(path);
+    halfway = false;
     writeCallsBeforeKill.set(count);
+}
+
+void killInsideWrite(const QString& path, long count) {
+    watch(path);
+    halfway = true;
+    writeCallsBeforeKill.set(count);
+}
+
+// The program copies through a buffer of its own on Windows: there is no copy in the kernel to
+// take away.
+NoKernelCopy::NoKernelCopy(const QString& path) {
+    watch(path);
+}
+
+NoKernelCopy::~NoKernelCopy() = default;
+
+void startTrace(const QString& path) {
+    watch(path);
+    const std::lock_guard lock(traceLock);
+    trace.clear();
+    tracing = true;
+}
+
+QStringList writeTrace() {
+    tracing = false;
+    const std::lock_guard lock(traceLock);
+    return trace;
+}
+
+std::optional<QStringList> longPathsInShortForm() {
+    installOnce();
+    const std::lock_guard lock(shortFormLock);
+    return shortForms;
 }
 
 } // namespace vorbel::testing
