@@ -3,10 +3,13 @@
 
 #include "call_timer.h"
 #include "core/dialogs.h"
+#include "core/loaded_save.h"
+#include "core/patch_command.h"
 #include "page_bytes.h"
 #include "patches/stack_exchanges.h"
 #include "ui/main_window/frm_vorbel.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorbel::bench {
@@ -59,21 +63,29 @@ bool writeAt(int fd, std::span<const Byte> bytes, std::size_t offset) {
            static_cast<ssize_t>(bytes.size());
 }
 
-// The system's own calls for what the command does: open, read the whole file, write the
-// record, flush, close.
+// The system's own safe save of what the command writes: open, read the whole file, create a new
+// file beside it, write the whole file with the record changed into it, flush it, rename it over
+// the save, flush the folder, close.
 bool systemCalls(const QString& path, std::span<Byte> buffer, std::span<const Byte> record) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    const auto name = QFile::encodeName(path);
+    const auto folderName = QFile::encodeName(QFileInfo(path).path());
+    const auto newName = name + ".new";
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(newName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool done =
+        fd >= 0 && out >= 0 && folder >= 0 &&
         ::read(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) &&
-        writeAt(fd, record, RecordOffset) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && done;
+        (std::memcpy(buffer.data() + RecordOffset, record.data(), record.size()), true) &&
+        writeAt(out, buffer, 0) && ::fsync(out) == 0 &&
+        ::rename(newName.constData(), name.constData()) == 0 && ::fsync(folder) == 0;
+    const bool closed = ::close(fd) == 0 && ::close(out) == 0 && ::close(folder) == 0;
+    return done && closed;
 }
 
 } // namespace
 
-std::optional<double> commandToSystemRatio(const ScratchDir& dir, int rounds) {
+std::optional<CommandTimes> commandAgainstSystem(const ScratchDir& dir, int rounds) {
     const auto path = dir.file(QStringLiteral("command.dat"));
     const auto save = makeSave();
     if (!writeFile(path, save.span()))
@@ -124,7 +136,41 @@ std::optional<double> commandToSystemRatio(const ScratchDir& dir, int rounds) {
         commandTimes.push_back(std::chrono::duration<double>(commandTime).count());
         systemTimes.push_back(std::chrono::duration<double>(systemTime).count());
     }
-    return medianRatio(commandTimes, systemTimes);
+    return CommandTimes{medianRatio(commandTimes, systemTimes),
+                        median(commandTimes) * 1000 / CallsPerRound};
+}
+
+std::optional<SparseCommand> sparseCommand(const ScratchDir& dir) {
+    constexpr std::int64_t Size = std::int64_t{3} << 30;
+    const auto path = dir.file(QStringLiteral("sparse.dat"));
+    const auto save = makeSave();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(Size) ||
+            !file.seek(Size - static_cast<std::int64_t>(SaveSize)) ||
+            file.write(reinterpret_cast<const char*>(save.span().data()),
+                       static_cast<qint64>(SaveSize)) != static_cast<qint64>(SaveSize))
+            return std::nullopt;
+    }
+    const auto allocated = [&path] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0
+                   ? std::int64_t{status.st_blocks} * 512
+                   : -1;
+    };
+    const auto before = allocated();
+    InstantDialogs dialogs;
+    LoadedSave loaded;
+    loaded.FileLoaded = 1;
+    loaded.CurrentFile = path;
+    const auto start = std::chrono::steady_clock::now();
+    runPatchCommand(patches::stimPakToRadAway(), loaded, dialogs);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const auto after = allocated();
+    QFile::remove(path);
+    if (dialogs.last != Done)
+        return std::nullopt;
+    return SparseCommand{took.count(), before, after};
 }
 
 } // namespace vorbel::bench

@@ -132,12 +132,19 @@ int run() {
     }
     printTable(rows);
     std::fprintf(stderr, "StimPak to RadAway on 64 KiB\n");
-    const auto command = commandToSystemRatio(dir, Rounds);
-    if (!command) {
+    const auto command = commandAgainstSystem(dir, Rounds);
+    std::fprintf(stderr, "StimPak to RadAway on a sparse save of 3 GiB\n");
+    const auto sparse = sparseCommand(dir);
+    if (!command || !sparse) {
         std::fprintf(stderr, "the command did not say it succeeded\n");
         return 1;
     }
-    std::printf("command/system ratio: %.2f\n", *command);
+    std::printf("command on a 64 KiB save: %.2f ms\n", command->milliseconds);
+    std::printf("command on a sparse save of 3 GiB: %.2f s, %lld KiB on the disk before, %lld "
+                "after\n",
+                sparse->seconds, static_cast<long long>(sparse->allocatedBefore / 1024),
+                static_cast<long long>(sparse->allocatedAfter / 1024));
+    std::printf("command/system ratio: %.2f\n", command->ratio);
     return 0;
 }
 

@@ -3,17 +3,53 @@
 
 #include "byte_types.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
-// The little about an open file that Qt does not offer, asked of the operating system itself;
-// each system's calls are in a file of their own.
+// The save file as the operating system itself has it open: each system's calls are in a file of
+// their own. A save is read and written at positions through its own handle, with no calls of a
+// library's besides, so that a search makes no call that a plain read of the file does not.
 namespace vorbel::native {
+
+// A file that the system has open for this program, closed when the object goes: a descriptor on
+// Linux, a handle on Windows.
+class OpenFile {
+public:
+    static constexpr std::intptr_t Invalid = -1;
+
+    OpenFile() = default;
+    explicit OpenFile(std::intptr_t handle)
+        : m_handle(handle) {}
+    ~OpenFile() { close(); }
+
+    OpenFile(OpenFile&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, Invalid)) {}
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            m_handle = std::exchange(other.m_handle, Invalid);
+        }
+        return *this;
+    }
+
+    [[nodiscard]] std::intptr_t handle() const { return m_handle; }
+    [[nodiscard]] bool isOpen() const { return m_handle != Invalid; }
+    void close();
+
+private:
+    std::intptr_t m_handle = Invalid;
+};
+
+// A file just opened, and its length then.
+struct OpenedFile {
+    OpenFile file;
+    std::int64_t length;
+};
 
 // Which file a name or a handle leads to on its volume, and how many names the file has left.
 struct FileIdentity {
@@ -26,37 +62,37 @@ struct FileIdentity {
     }
 };
 
-// Opens the file at `path` into `file` for reading and writing, the way `mode` asks, if it is an
-// existing regular file, and returns its length. The type and the length are those of the file
-// opened, not of whatever the path named a moment before; the open itself never waits, as it
-// could for a FIFO or a device. On Windows no other program may write the file or put another
-// in its place while it is open. On refusal `reason` says why and nothing stays open.
-[[nodiscard]] std::optional<std::int64_t>
-openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString& reason);
+// Opens the file at `path` for reading and writing if it is an existing regular file. The type and
+// the length are those of the file opened, not of whatever the path named a moment before; the
+// open itself never waits, as it could for a FIFO or a device. On Windows no other program may
+// write the file or put another in its place while it is open. On refusal `reason` says why and
+// nothing stays open.
+[[nodiscard]] std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason);
 
 // The identity of the open file, or nothing where the system does not say.
-[[nodiscard]] std::optional<FileIdentity> identityOf(QFile& file);
+[[nodiscard]] std::optional<FileIdentity> identityOf(const OpenFile& file);
 // The identity of the file the path names now, or nothing when it names none.
 [[nodiscard]] std::optional<FileIdentity> identityOf(const QString& path);
 
 // The length the open file has now, or nothing where the system does not say.
-[[nodiscard]] std::optional<std::int64_t> lengthOf(QFile& file);
+[[nodiscard]] std::optional<std::int64_t> lengthOf(const OpenFile& file);
 
 // Fills `buffer` from the 0-based `offset` on, as far as the file reaches, without moving the
 // file's position; returns how many bytes came, or nothing with the system's reason.
-[[nodiscard]] std::optional<std::int64_t> readAt(QFile& file, std::int64_t offset,
+[[nodiscard]] std::optional<std::int64_t> readAt(const OpenFile& file, std::int64_t offset,
                                                  std::span<Byte> buffer, QString& reason);
 
 // Writes `bytes` at the 0-based `offset`; returns how many of them reached the file: all of them,
 // or fewer with the system's reason in `reason`.
-[[nodiscard]] std::size_t writeAt(QFile& file, std::int64_t offset, ByteRun bytes, QString& reason);
+[[nodiscard]] std::size_t writeAt(const OpenFile& file, std::int64_t offset, ByteRun bytes,
+                                  QString& reason);
 
 // Gives the open file the length `length`, cutting it or growing it with zero bytes.
-[[nodiscard]] bool resize(QFile& file, std::int64_t length, QString& reason);
+[[nodiscard]] bool resize(const OpenFile& file, std::int64_t length, QString& reason);
 
 // Waits until every byte written to the file is on the storage device, not only in the system's
 // cache. On failure `reason` says why, in the system's words.
-[[nodiscard]] bool flushToDevice(QFile& file, QString& reason);
+[[nodiscard]] bool flushToDevice(const OpenFile& file, QString& reason);
 
 // Notes whether another program changes the open file (its bytes, its length or its attributes)
 // from the moment the watch starts: where the system tells of every change as it happens, through
@@ -66,7 +102,7 @@ class ChangeWatch {
 public:
     ChangeWatch();
     // Watches the file open as `file`, which the path names.
-    [[nodiscard]] static ChangeWatch start(QFile& file, const QString& path);
+    [[nodiscard]] static ChangeWatch start(const OpenFile& file, const QString& path);
     ~ChangeWatch();
 
     ChangeWatch(ChangeWatch&& other) noexcept;
@@ -74,7 +110,7 @@ public:
 
     // Whether the file open as `file` was changed since the watch started; a watch that was never
     // started sees no change.
-    [[nodiscard]] bool sawChange(QFile& file) const;
+    [[nodiscard]] bool sawChange(const OpenFile& file) const;
 
 private:
     struct State;
@@ -112,7 +148,7 @@ public:
     // rename would change what the file is (it has another name, the path is a link, it has an
     // owner or group the new file cannot be given) or where the folder takes no new file or its
     // disk has no room for one.
-    [[nodiscard]] Progress make(QFile& save, const QString& path, QString& reason);
+    [[nodiscard]] Progress make(const OpenFile& save, const QString& path, QString& reason);
 
     // Writes `bytes` at the 0-based `offset`.
     [[nodiscard]] Progress write(std::int64_t offset, ByteRun bytes, QString& reason);
@@ -121,7 +157,7 @@ public:
     [[nodiscard]] Progress flush(QString& reason);
 
     // Puts it in the save's place with one rename; from then on `save` is it, open as the save was.
-    [[nodiscard]] Progress replace(QFile& save, QString& reason);
+    [[nodiscard]] Progress replace(OpenFile& save, QString& reason);
 
     // Waits until the rename is on the storage device too.
     [[nodiscard]] bool flushFolder(QString& reason);

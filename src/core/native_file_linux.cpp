@@ -2,6 +2,7 @@
 // The native file calls on Linux.
 #include "native_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vorbel::native {
@@ -67,8 +69,20 @@ bool writeAllAt(int fd, std::int64_t offset, ByteRun bytes) {
 
 } // namespace
 
-std::optional<std::int64_t> openRegularFile(QFile& file, const QString& path,
-                                            QIODevice::OpenMode mode, QString& reason) {
+void OpenFile::close() {
+    if (isOpen())
+        ::close(static_cast<int>(std::exchange(m_handle, Invalid)));
+}
+
+namespace {
+
+int fdOf(const OpenFile& file) {
+    return static_cast<int>(file.handle());
+}
+
+} // namespace
+
+std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) {
     // O_NONBLOCK keeps a FIFO or a device from holding up the open; on a regular file it changes
     // nothing, so the handle is kept as it is.
     const int fd =
@@ -77,24 +91,20 @@ std::optional<std::int64_t> openRegularFile(QFile& file, const QString& path,
         reason = errno == EISDIR ? Directory : lastReason();
         return std::nullopt;
     }
-    const auto refuse = [fd, &reason](const QString& why) {
-        reason = why;
-        ::close(fd);
-        return std::nullopt;
-    };
+    OpenFile file(fd);
     struct stat status {};
     if (fstat(fd, &status) != 0)
-        return refuse(lastReason());
-    if (!S_ISREG(status.st_mode))
-        return refuse(S_ISDIR(status.st_mode) ? Directory : NotARegularFile);
-    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        return refuse(file.errorString());
-    return std::int64_t{status.st_size};
+        reason = lastReason();
+    else if (!S_ISREG(status.st_mode))
+        reason = S_ISDIR(status.st_mode) ? Directory : NotARegularFile;
+    else
+        return OpenedFile{std::move(file), status.st_size};
+    return std::nullopt;
 }
 
-std::optional<FileIdentity> identityOf(QFile& file) {
+std::optional<FileIdentity> identityOf(const OpenFile& file) {
     struct stat status {};
-    if (fstat(file.handle(), &status) != 0)
+    if (fstat(fdOf(file), &status) != 0)
         return std::nullopt;
     return identityOf(status);
 }
@@ -106,18 +116,18 @@ std::optional<FileIdentity> identityOf(const QString& path) {
     return identityOf(status);
 }
 
-std::optional<std::int64_t> lengthOf(QFile& file) {
+std::optional<std::int64_t> lengthOf(const OpenFile& file) {
     struct stat status {};
-    if (fstat(file.handle(), &status) != 0)
+    if (fstat(fdOf(file), &status) != 0)
         return std::nullopt;
     return std::int64_t{status.st_size};
 }
 
-std::optional<std::int64_t> readAt(QFile& file, std::int64_t offset, std::span<Byte> buffer,
-                                   QString& reason) {
+std::optional<std::int64_t> readAt(const OpenFile& file, std::int64_t offset,
+                                   std::span<Byte> buffer, QString& reason) {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
-        const auto got = ::pread(file.handle(), buffer.data() + filled, buffer.size() - filled,
+        const auto got = ::pread(fdOf(file), buffer.data() + filled, buffer.size() - filled,
                                  static_cast<off_t>(offset + static_cast<std::int64_t>(filled)));
         if (got < 0 && errno == EINTR)
             continue;
@@ -132,22 +142,22 @@ std::optional<std::int64_t> readAt(QFile& file, std::int64_t offset, std::span<B
     return static_cast<std::int64_t>(filled);
 }
 
-std::size_t writeAt(QFile& file, std::int64_t offset, ByteRun bytes, QString& reason) {
-    const auto written = writeFrom(file.handle(), offset, bytes);
+std::size_t writeAt(const OpenFile& file, std::int64_t offset, ByteRun bytes, QString& reason) {
+    const auto written = writeFrom(fdOf(file), offset, bytes);
     if (written < bytes.size())
         reason = lastReason();
     return written;
 }
 
-bool resize(QFile& file, std::int64_t length, QString& reason) {
-    if (ftruncate(file.handle(), static_cast<off_t>(length)) == 0)
+bool resize(const OpenFile& file, std::int64_t length, QString& reason) {
+    if (ftruncate(fdOf(file), static_cast<off_t>(length)) == 0)
         return true;
     reason = lastReason();
     return false;
 }
 
-bool flushToDevice(QFile& file, QString& reason) {
-    if (fsync(file.handle()) == 0)
+bool flushToDevice(const OpenFile& file, QString& reason) {
+    if (fsync(fdOf(file)) == 0)
         return true;
     reason = lastReason();
     return false;
@@ -170,7 +180,7 @@ ChangeWatch::~ChangeWatch() = default;
 ChangeWatch::ChangeWatch(ChangeWatch&& other) noexcept = default;
 ChangeWatch& ChangeWatch::operator=(ChangeWatch&& other) noexcept = default;
 
-ChangeWatch ChangeWatch::start(QFile& file, const QString& path) {
+ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
     ChangeWatch watch;
     watch.m_state = std::make_unique<State>();
     auto& state = *watch.m_state;
@@ -184,7 +194,7 @@ ChangeWatch ChangeWatch::start(QFile& file, const QString& path) {
         state.notices = -1;
     }
     struct stat status {};
-    if (fstat(file.handle(), &status) == 0) {
+    if (fstat(fdOf(file), &status) == 0) {
         state.length = status.st_size;
         state.modified = nanoseconds(status.st_mtim);
         state.changed = nanoseconds(status.st_ctim);
@@ -198,7 +208,7 @@ ChangeWatch ChangeWatch::start(QFile& file, const QString& path) {
     return watch;
 }
 
-bool ChangeWatch::sawChange(QFile& file) const {
+bool ChangeWatch::sawChange(const OpenFile& file) const {
     if (!m_state)
         return false;
     if (m_state->notices >= 0) {
@@ -207,7 +217,7 @@ bool ChangeWatch::sawChange(QFile& file) const {
             return true;
     }
     struct stat status {};
-    return fstat(file.handle(), &status) != 0 || status.st_size != m_state->length ||
+    return fstat(fdOf(file), &status) != 0 || status.st_size != m_state->length ||
            nanoseconds(status.st_mtim) != m_state->modified ||
            nanoseconds(status.st_ctim) != m_state->changed;
 }
@@ -322,8 +332,8 @@ bool copyContents(int from, int to, std::int64_t length) {
 
 } // namespace
 
-Progress NewFile::make(QFile& save, const QString& path, QString& reason) {
-    const int fd = save.handle();
+Progress NewFile::make(const OpenFile& save, const QString& path, QString& reason) {
+    const int fd = fdOf(save);
     struct stat status {};
     struct stat named {};
     const auto encoded = QFile::encodeName(path);
@@ -365,7 +375,7 @@ Progress NewFile::flush(QString& reason) {
     return fsync(m_state->fd) == 0 ? Progress::Done : stopped(reason);
 }
 
-Progress NewFile::replace(QFile& save, QString& reason) {
+Progress NewFile::replace(OpenFile& save, QString& reason) {
     auto& state = *m_state;
     // The name must still be this file's, not one another command made since.
     struct stat ours {};
@@ -380,13 +390,7 @@ Progress NewFile::replace(QFile& save, QString& reason) {
         0)
         return stopped(reason);
     state.replaced = true;
-    const auto mode = save.openMode();
-    save.close();
-    if (!save.open(state.fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(state.fd);
-        reason = save.errorString();
-    }
-    state.fd = -1;
+    save = OpenFile(std::exchange(state.fd, -1));
     return Progress::Done;
 }
 

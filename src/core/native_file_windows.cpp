@@ -6,12 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorbel::native {
@@ -51,8 +50,8 @@ Progress stopped(QString& reason) {
     }
 }
 
-HANDLE handleOf(QFile& file) {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+HANDLE handleOf(const OpenFile& file) {
+    return reinterpret_cast<HANDLE>(file.handle());
 }
 
 std::optional<FileIdentity> identityOf(HANDLE handle) {
@@ -115,25 +114,14 @@ bool writeTo(HANDLE handle, std::int64_t offset, ByteRun bytes) {
     return writeFrom(handle, offset, bytes) == bytes.size();
 }
 
-// Hands a handle of the system's to `file`, which closes it from then on.
-bool adopt(QFile& file, HANDLE handle, QIODevice::OpenMode mode, QString& reason) {
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
-    if (fd < 0) {
-        reason = lastReason();
-        CloseHandle(handle);
-        return false;
-    }
-    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        return true;
-    reason = file.errorString();
-    _close(fd);
-    return false;
-}
-
 } // namespace
 
-std::optional<std::int64_t> openRegularFile(QFile& file, const QString& path,
-                                            QIODevice::OpenMode mode, QString& reason) {
+void OpenFile::close() {
+    if (isOpen())
+        CloseHandle(reinterpret_cast<HANDLE>(std::exchange(m_handle, Invalid)));
+}
+
+std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) {
     const auto name = extendedPath(path);
     // Others may read the save meanwhile, but neither write it nor put another file in its place.
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
@@ -145,19 +133,17 @@ std::optional<std::int64_t> openRegularFile(QFile& file, const QString& path,
             reason = Directory;
         return std::nullopt;
     }
+    OpenFile file(reinterpret_cast<std::intptr_t>(handle));
     // A disk file, not a console, a pipe or a device.
     LARGE_INTEGER length{};
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
-        CloseHandle(handle);
         reason = NotARegularFile;
         return std::nullopt;
     }
-    if (!adopt(file, handle, mode, reason))
-        return std::nullopt;
-    return std::int64_t{length.QuadPart};
+    return OpenedFile{std::move(file), length.QuadPart};
 }
 
-std::optional<FileIdentity> identityOf(QFile& file) {
+std::optional<FileIdentity> identityOf(const OpenFile& file) {
     return identityOf(handleOf(file));
 }
 
@@ -173,15 +159,15 @@ std::optional<FileIdentity> identityOf(const QString& path) {
     return identity;
 }
 
-std::optional<std::int64_t> lengthOf(QFile& file) {
+std::optional<std::int64_t> lengthOf(const OpenFile& file) {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(handleOf(file), &length))
         return std::nullopt;
     return std::int64_t{length.QuadPart};
 }
 
-std::optional<std::int64_t> readAt(QFile& file, std::int64_t offset, std::span<Byte> buffer,
-                                   QString& reason) {
+std::optional<std::int64_t> readAt(const OpenFile& file, std::int64_t offset,
+                                   std::span<Byte> buffer, QString& reason) {
     const auto got = readFrom(handleOf(file), offset, buffer);
     if (got < 0) {
         reason = lastReason();
@@ -190,14 +176,14 @@ std::optional<std::int64_t> readAt(QFile& file, std::int64_t offset, std::span<B
     return got;
 }
 
-std::size_t writeAt(QFile& file, std::int64_t offset, ByteRun bytes, QString& reason) {
+std::size_t writeAt(const OpenFile& file, std::int64_t offset, ByteRun bytes, QString& reason) {
     const auto written = writeFrom(handleOf(file), offset, bytes);
     if (written < bytes.size())
         reason = lastReason();
     return written;
 }
 
-bool resize(QFile& file, std::int64_t length, QString& reason) {
+bool resize(const OpenFile& file, std::int64_t length, QString& reason) {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = length;
     if (SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end))
@@ -206,7 +192,7 @@ bool resize(QFile& file, std::int64_t length, QString& reason) {
     return false;
 }
 
-bool flushToDevice(QFile& file, QString& reason) {
+bool flushToDevice(const OpenFile& file, QString& reason) {
     if (FlushFileBuffers(handleOf(file)))
         return true;
     reason = lastReason();
@@ -221,11 +207,11 @@ ChangeWatch::~ChangeWatch() = default;
 ChangeWatch::ChangeWatch(ChangeWatch&& other) noexcept = default;
 ChangeWatch& ChangeWatch::operator=(ChangeWatch&& other) noexcept = default;
 
-ChangeWatch ChangeWatch::start(QFile&, const QString&) {
+ChangeWatch ChangeWatch::start(const OpenFile&, const QString&) {
     return {};
 }
 
-bool ChangeWatch::sawChange(QFile&) const {
+bool ChangeWatch::sawChange(const OpenFile&) const {
     return false;
 }
 
@@ -263,7 +249,7 @@ struct NewFile::State {
 NewFile::NewFile() = default;
 NewFile::~NewFile() = default;
 
-Progress NewFile::make(QFile& save, const QString& path, QString& reason) {
+Progress NewFile::make(const OpenFile& save, const QString& path, QString& reason) {
     const HANDLE saveHandle = handleOf(save);
     BY_HANDLE_FILE_INFORMATION info{};
     FILE_BASIC_INFO basic{};
@@ -321,7 +307,7 @@ Progress NewFile::flush(QString& reason) {
     return FlushFileBuffers(m_state->handle) ? Progress::Done : stopped(reason);
 }
 
-Progress NewFile::replace(QFile& save, QString& reason) {
+Progress NewFile::replace(OpenFile& save, QString& reason) {
     auto& state = *m_state;
     // The save's creation time and attributes; the times of its last change are the new file's.
     auto basic = state.saveInfo;
@@ -330,21 +316,19 @@ Progress NewFile::replace(QFile& save, QString& reason) {
     basic.ChangeTime.QuadPart = 0;
     if (!SetFileInformationByHandle(state.handle, FileBasicInfo, &basic, sizeof basic))
         return stopped(reason);
-    // The save's own handle keeps every other program from replacing it, this one included.
-    const auto mode = save.openMode();
+    // The save's own handle keeps every other program from replacing it, this one included. Once
+    // the rename is made or refused, the save is opened again as it was: the new file's own
+    // handle may delete it, which would keep others from reading it.
     save.close();
-    if (!MoveFileExW(state.path.c_str(), state.savePath.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const auto progress = stopped(reason);
-        QString again;
-        static_cast<void>(openRegularFile(save, state.saveName, mode, again));
-        return progress == Progress::WriteInPlace && save.isOpen() ? progress : Progress::Failed;
-    }
-    // The new file is the save now; it is opened as the save was, its old handle having been
-    // one that may be deleted, which would keep others from reading it.
-    CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
-    static_cast<void>(openRegularFile(save, state.saveName, mode, reason));
-    return Progress::Done;
+    const bool renamed = MoveFileExW(state.path.c_str(), state.savePath.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const auto progress = renamed ? Progress::Done : stopped(reason);
+    if (renamed)
+        CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
+    QString again;
+    if (auto opened = openRegularFile(state.saveName, again))
+        save = std::move(opened->file);
+    return progress == Progress::WriteInPlace && !save.isOpen() ? Progress::Failed : progress;
 }
 
 // The rename was made with write-through: it is on the storage device once it returned.

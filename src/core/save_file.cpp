@@ -11,9 +11,6 @@ namespace vorbel {
 
 namespace {
 
-constexpr QIODevice::OpenMode Mode =
-    QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
-
 // Whether any byte of `now` is one a write put there in place of a different one: `ours` is
 // what it wrote, `before` what the file held there, which ends where the file ended.
 bool holdsNewBytes(ByteRun now, ByteRun ours, ByteRun before) {
@@ -29,23 +26,22 @@ Result<SaveFile> SaveFile::open(const QString& path, Intent intent) {
     if (path.isEmpty())
         return FileError{FileError::Operation::Open, path,
                          QStringLiteral("No file name was given.")};
-    auto file = std::make_unique<QFile>();
     QString reason;
-    const auto length = native::openRegularFile(*file, path, Mode, reason);
-    if (!length)
+    auto opened = native::openRegularFile(path, reason);
+    if (!opened)
         return FileError{FileError::Operation::Open, path, reason};
-    SaveFile save(path, std::move(file), *length);
+    SaveFile save(path, std::move(*opened));
     if (intent == Intent::Change) {
-        save.m_watch = native::ChangeWatch::start(*save.m_file, path);
+        save.m_watch = native::ChangeWatch::start(save.m_file, path);
         native::removeLeftNewFile(path);
     }
     return save;
 }
 
-SaveFile::SaveFile(QString path, std::unique_ptr<QFile> file, std::int64_t length)
+SaveFile::SaveFile(QString path, native::OpenedFile opened)
     : m_path(std::move(path))
-    , m_file(std::move(file))
-    , m_length(length) {}
+    , m_file(std::move(opened.file))
+    , m_length(opened.length) {}
 
 FileError SaveFile::error(FileError::Operation operation, QString reason) const {
     return FileError{operation, m_path, std::move(reason)};
@@ -61,27 +57,27 @@ Result<QByteArray> SaveFile::read(FilePosition position, std::int64_t count) con
 
 Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> buffer) const {
     QString reason;
-    const auto got = native::readAt(*m_file, position.offset(), buffer, reason);
+    const auto got = native::readAt(m_file, position.offset(), buffer, reason);
     if (!got)
         return error(FileError::Operation::Read, reason);
     return *got;
 }
 
 bool SaveFile::unchanged() const {
-    const auto open = native::identityOf(*m_file);
+    const auto open = native::identityOf(m_file);
     const auto named = native::identityOf(m_path);
     return open && named && open->sameFileAs(*named) && open->names > 0 &&
-           !m_watch.sawChange(*m_file);
+           !m_watch.sawChange(m_file);
 }
 
 std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason) {
-    return native::writeAt(*m_file, position.offset(), bytes, reason);
+    return native::writeAt(m_file, position.offset(), bytes, reason);
 }
 
 native::Progress SaveFile::writeNewFile(native::NewFile& file, std::span<const PlacedRun> runs,
                                         QString& reason) {
     using native::Progress;
-    auto progress = file.make(*m_file, m_path, reason);
+    auto progress = file.make(m_file, m_path, reason);
     for (const auto& run : runs)
         if (progress == Progress::Done)
             progress = file.write(run.position.offset(), run.bytes, reason);
@@ -91,11 +87,11 @@ native::Progress SaveFile::writeNewFile(native::NewFile& file, std::span<const P
         return progress;
     if (!unchanged())
         return Progress::Failed;
-    progress = file.replace(*m_file, reason);
+    progress = file.replace(m_file, reason);
     if (progress != Progress::Done)
         return progress;
-    m_watch = native::ChangeWatch::start(*m_file, m_path);
-    m_length = native::lengthOf(*m_file).value_or(m_length);
+    m_watch = native::ChangeWatch::start(m_file, m_path);
+    m_length = native::lengthOf(m_file).value_or(m_length);
     return Progress::Done;
 }
 
@@ -121,7 +117,7 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
 }
 
 Status SaveFile::writeInPlace(std::span<const PlacedRun> runs) {
-    const auto lengthBefore = native::lengthOf(*m_file).value_or(m_length);
+    const auto lengthBefore = native::lengthOf(m_file).value_or(m_length);
     std::vector<WrittenRun> written;
     for (const auto& run : runs) {
         auto old = read(run.position, static_cast<std::int64_t>(run.bytes.size()));
@@ -140,11 +136,11 @@ Status SaveFile::writeInPlace(std::span<const PlacedRun> runs) {
         if (!reason.isEmpty())
             break;
     }
-    if (reason.isEmpty() && native::flushToDevice(*m_file, reason)) {
+    if (reason.isEmpty() && native::flushToDevice(m_file, reason)) {
         for (const auto& run : runs)
             m_length = std::max(m_length, run.position.offset() +
                                               static_cast<std::int64_t>(run.bytes.size()));
-        m_watch = native::ChangeWatch::start(*m_file, m_path);
+        m_watch = native::ChangeWatch::start(m_file, m_path);
         return {};
     }
     return FileError{FileError::Operation::Write, m_path, reason, takeBack(written, lengthBefore)};
@@ -189,15 +185,15 @@ QString SaveFile::takeBack(std::span<const WrittenRun> runs, std::int64_t length
         rewrote = true;
     }
     if (lengthLeft > lengthBefore && growthIntact) {
-        if (native::lengthOf(*m_file) != lengthLeft)
+        if (native::lengthOf(m_file) != lengthLeft)
             damage = QStringLiteral("another program has changed the file's length since.");
-        else if (QString failed; !native::resize(*m_file, lengthBefore, failed))
+        else if (QString failed; !native::resize(m_file, lengthBefore, failed))
             damage = failed;
         else
             rewrote = true;
     }
     QString flushReason;
-    if (rewrote && !native::flushToDevice(*m_file, flushReason) && damage.isEmpty())
+    if (rewrote && !native::flushToDevice(m_file, flushReason) && damage.isEmpty())
         damage = flushReason;
     return damage;
 }

@@ -6,10 +6,8 @@
 #include "result.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
-#include <memory>
 #include <span>
 
 namespace vorbel {
@@ -63,7 +61,7 @@ private:
         std::size_t count;
     };
 
-    SaveFile(QString path, std::unique_ptr<QFile> file, std::int64_t length);
+    SaveFile(QString path, native::OpenedFile opened);
 
     [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
     // Whether the path still names this file and no other program changed it since the open.
@@ -85,8 +83,7 @@ private:
     [[nodiscard]] QString takeBack(std::span<const WrittenRun> runs, std::int64_t lengthBefore);
 
     QString m_path;
-    // Reading does not change the file; the QFile is not movable, the SaveFile is.
-    std::unique_ptr<QFile> m_file;
+    native::OpenFile m_file;
     std::int64_t m_length;
     native::ChangeWatch m_watch;
 };

@@ -8,23 +8,15 @@
 // rename would change what the file is, the command writes in place: there only the kills after
 // a call are tried, as a write in place is whole only as far as one call is. Each run is a child
 // process, this same program started again for one command and one kill.
-#include "attributes/attribute_sheet.h"
-#include "core/patch_command.h"
-#include "patches/count_patches.h"
-#include "patches/item_swaps.h"
-#include "patches/name_change.h"
-#include "patches/stack_exchanges.h"
-#include "patches/weapon_patches.h"
-
 #include "support/child_ending.h"
 #include "support/every_record_save.h"
 #include "support/file_faults.h"
-#include "support/loaded_fixture.h"
 #include "support/platform.h"
 #include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
 #include "support/skipped_cases.h"
 #include "support/system_faults.h"
+
+#include "writing_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -42,80 +34,6 @@
 
 namespace vorbel {
 namespace {
-
-using testing::ScriptedDialogs;
-
-void patch(const PatchCommand& command, const QString& path) {
-    ScriptedDialogs dialogs;
-    runPatchCommand(command, testing::loadedAt(path), dialogs);
-}
-
-struct WritingCommand {
-    const char* what;
-    void (*run)(const QString& path);
-};
-
-// Each writes something into the save that every record of the fixture holds.
-const WritingCommand Commands[] = {
-    {"BottleCapMod",
-     [](const QString& p) {
-         patch(patches::bottleCapMod(), p);
-     }},
-    {"StimPakMod",
-     [](const QString& p) {
-         patch(patches::stimPakMod(), p);
-     }},
-    {"KnifeToSuperSledge",
-     [](const QString& p) {
-         patch(patches::knifeToSuperSledge(), p);
-     }},
-    {"FirstAidKitToStealthBoy",
-     [](const QString& p) {
-         patch(patches::firstAidKitToStealthBoy(), p);
-     }},
-    {"LockpickToElectronicLockpick",
-     [](const QString& p) {
-         patch(patches::lockpickToElectronicLockpick(), p);
-     }},
-    {"PistolToTurboPlasmaRifle",
-     [](const QString& p) {
-         patch(patches::pistolToTurboPlasmaRifle(), p);
-     }},
-    {"DesertEagleToAlienBlaster",
-     [](const QString& p) {
-         patch(patches::desertEagleToAlienBlaster(), p);
-     }},
-    {"StimPakToRadAway",
-     [](const QString& p) {
-         patch(patches::stimPakToRadAway(), p);
-     }},
-    {"RadAwayToRadX",
-     [](const QString& p) {
-         patch(patches::radAwayToRadX(), p);
-     }},
-    {"RadXToStimPak",
-     [](const QString& p) {
-         patch(patches::radXToStimPak(), p);
-     }},
-    {"NameChange",
-     [](const QString& p) {
-         testing::RecordingView view;
-         ScriptedDialogs dialogs;
-         dialogs.answer(Dialogs::Answer::Yes).type(QStringLiteral("Renamed"));
-         changeName(testing::loadedAt(p), view, dialogs);
-     }},
-    // The first and the last value changed, so that a write of some of them only shows.
-    {"SaveModifications",
-     [](const QString& p) {
-         ScriptedDialogs dialogs;
-         auto sheet = readAttributeSheet(p, dialogs);
-         if (!sheet)
-             std::exit(3);
-         sheet->AttributeValues.front() = 9;
-         sheet->AttributeValues.back() = 1;
-         static_cast<void>(writeAttributeSheet(*sheet, dialogs));
-     }},
-};
 
 // The ammunition of both weapons a megabyte and more behind their weapons, so that the records
 // of one command lie too far apart to go to the file in one run.
@@ -279,7 +197,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         EXPECT_EQ(files.others(), QStringList());
         EXPECT_EQ(files.contents(), changed);
     }
-    std::printf("%s: %ld kill points\n", Commands[c.command].what, kills - 1);
+    std::printf("%s: %ld kill points\n", testing::writingCommands()[c.command].what, kills - 1);
     RecordProperty("kill_points", static_cast<int>(kills - 1));
 }
 
@@ -288,7 +206,7 @@ std::vector<CrashCase> everyCase() {
     for (std::size_t scene = 0; scene < std::size(Scenes); ++scene) {
         if (testing::OnWindows && Scenes[scene].linuxOnly)
             continue;
-        for (std::size_t command = 0; command < std::size(Commands); ++command) {
+        for (std::size_t command = 0; command < testing::writingCommands().size(); ++command) {
             cases.push_back({scene, command, Kill::AfterCall});
             if (!Scenes[scene].inPlace)
                 cases.push_back({scene, command, Kill::InsideCall});
@@ -300,7 +218,7 @@ std::vector<CrashCase> everyCase() {
 INSTANTIATE_TEST_SUITE_P(Commands, CrashAtEveryWrite, ::testing::ValuesIn(everyCase()),
                          [](const ::testing::TestParamInfo<CrashCase>& row) {
                              return std::string(Scenes[row.param.scene].what) + "_" +
-                                    Commands[row.param.command].what +
+                                    testing::writingCommands()[row.param.command].what +
                                     (row.param.kill == Kill::InsideCall ? "_InsideACall"
                                                                         : "_AfterACall");
                          });
@@ -311,7 +229,7 @@ int runChild(char* argv[]) {
     const auto path = QString::fromLocal8Bit(argv[3]);
     const auto kill = static_cast<Kill>(std::strtol(argv[4], nullptr, 10));
     const auto kills = std::strtol(argv[5], nullptr, 10);
-    if (command >= std::size(Commands))
+    if (command >= testing::writingCommands().size())
         return 2;
     std::unique_ptr<testing::WithoutChownRight> withoutChown;
     if (std::strcmp(argv[6], "1") == 0) {
@@ -324,7 +242,7 @@ int runChild(char* argv[]) {
         testing::killAfterWrites(path, kills);
     else if (kill == Kill::InsideCall)
         testing::killInsideWrite(path, kills);
-    Commands[command].run(path);
+    testing::writingCommands()[command].run(path);
     return 0;
 }
 

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every command that writes the save, in a process of its own, killed with SIGKILL at a random
+// moment of its run, inside a system call or between two, as a crash or a power cut stops a
+// program; and, apart from that, run while another program writes another save over it in place
+// or renames another save over it at a random moment. After each run the save is byte for byte
+// one whole file: the old one, the new one, or the other program's (as it is, or as the command
+// made it), never a mix; a killed run leaves at most one file beside it. The saves lie in memory
+// where the system has a file system there, so that the many runs do not wait for a disk; the
+// kills land in the same system calls as on a disk.
+#include "support/every_record_save.h"
+#include "support/save_fixture.h"
+#include "support/skipped_cases.h"
+
+#include "writing_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vorbel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::TempSave;
+
+// How many runs of each command; the test command sets fewer for the slower sanitizer build.
+int runsFrom(const char* variable, int fallback) {
+    const char* value = std::getenv(variable);
+    return value ? std::atoi(value) : fallback;
+}
+
+// A save in a folder of its own, in memory where the system has a file system there.
+class SaveInMemory {
+public:
+    explicit SaveInMemory(const QByteArray& contents)
+        : m_dir(QDir(QStringLiteral("/dev/shm")).exists()
+                    ? QStringLiteral("/dev/shm/vorbel-")
+                    : QDir::tempPath() + QStringLiteral("/vorbel-")) {
+        TempSave::write(path(), contents);
+    }
+
+    [[nodiscard]] QString path() const { return m_dir.filePath(QStringLiteral("save.dat")); }
+    [[nodiscard]] QString beside() const {
+        return m_dir.filePath(QStringLiteral("../")) + QFileInfo(m_dir.path()).fileName() +
+               QStringLiteral(".other");
+    }
+    [[nodiscard]] QByteArray contents() const { return TempSave::read(path()); }
+    [[nodiscard]] QStringList others() const {
+        auto names =
+            QDir(m_dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeOne(QStringLiteral("save.dat"));
+        return names;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const QByteArray Old = testing::everyRecordSave().data();
+const QByteArray Other = testing::everyRecordSave({}, 20).data();
+
+// A child process that runs the command on the save, started with fork so that it begins at
+// once; it tells the parent through a pipe the moment it begins.
+class Child {
+public:
+    Child(const testing::WritingCommand& command, const QString& path) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            throw std::runtime_error("no pipe");
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(ends[0]);
+            const char begins = 'b';
+            if (::write(ends[1], &begins, 1) != 1)
+                _exit(2);
+            command.run(path);
+            _exit(0);
+        }
+        ::close(ends[1]);
+        char begun = 0;
+        const bool began = ::read(ends[0], &begun, 1) == 1;
+        ::close(ends[0]);
+        if (!began)
+            throw std::runtime_error("the child did not begin");
+        m_begun = Clock::now();
+    }
+
+    [[nodiscard]] Clock::time_point begun() const { return m_begun; }
+    void kill() const { ::kill(m_pid, SIGKILL); }
+    // Whether it ran to its end.
+    bool wait() const {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    Clock::time_point m_begun;
+};
+
+void waitUntil(Clock::time_point moment) {
+    while (Clock::now() < moment)
+        std::this_thread::yield();
+}
+
+// What the command makes of `contents`, and how long it takes.
+struct Whole {
+    QByteArray after;
+    Clock::duration took;
+};
+
+Whole runWhole(const testing::WritingCommand& command, const QByteArray& contents) {
+    const SaveInMemory save(contents);
+    const Child child(command, save.path());
+    if (!child.wait())
+        throw std::runtime_error("the command did not complete");
+    return {save.contents(), Clock::now() - child.begun()};
+}
+
+class RandomMoments : public ::testing::TestWithParam<std::size_t> {
+protected:
+    const testing::WritingCommand& command() const {
+        return testing::writingCommands()[GetParam()];
+    }
+};
+
+TEST_P(RandomMoments, AKillLeavesTheOldFileOrTheNew) {
+    const auto whole = runWhole(command(), Old);
+    ASSERT_NE(whole.after, Old);
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    // Somewhat beyond the run's length, so that some kills come after its end.
+    std::uniform_int_distribution<long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(whole.took * 5 / 4).count());
+    const int runs = runsFrom("VORBEL_RANDOM_KILLS", 1000);
+    int mixes = 0;
+    int killed = 0;
+    for (int run = 0; run < runs; ++run) {
+        const TempSave save(Old);
+        const Child child(command(), save.path());
+        waitUntil(child.begun() + std::chrono::microseconds(delay(random)));
+        child.kill();
+        killed += !child.wait();
+        const auto after = save.contents();
+        mixes += after != Old && after != whole.after;
+        auto names =
+            QDir(save.dir())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeOne(QStringLiteral("save.dat"));
+        EXPECT_LE(names.size(), 1) << names.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
+    std::printf("%s: %d of %d runs killed before their end, %d left a mix\n", command().what,
+                killed, runs, mixes);
+}
+
+TEST_P(RandomMoments, AnotherProgramsSaveIsNeverMixedWithTheCommands) {
+    const auto whole = runWhole(command(), Old);
+    const auto wholeOther = runWhole(command(), Other);
+    const std::set<QByteArray> wholeFiles{Old, whole.after, Other, wholeOther.after};
+    std::mt19937 random(static_cast<unsigned>(GetParam()) + 100);
+    std::uniform_int_distribution<long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(whole.took).count());
+    const int runs = runsFrom("VORBEL_RANDOM_WRITERS", 500);
+    int mixes = 0;
+    for (int run = 0; run < runs; ++run) {
+        const SaveInMemory save(Old);
+        const auto theirs = save.beside();
+        TempSave::write(theirs, Other);
+        const Child child(command(), save.path());
+        waitUntil(child.begun() + std::chrono::microseconds(delay(random)));
+        // In place, with one write of the whole file, or by a rename over it, in turn.
+        if (run % 2 == 0) {
+            QFile file(save.path());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_EQ(file.write(Other), Other.size());
+        } else {
+            ASSERT_EQ(std::rename(QFile::encodeName(theirs).constData(),
+                                  QFile::encodeName(save.path()).constData()),
+                      0);
+        }
+        ASSERT_TRUE(child.wait());
+        QFile::remove(theirs);
+        mixes += wholeFiles.count(save.contents()) == 0;
+    }
+    EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
+    std::printf("%s: %d runs beside another program, %d left a mix\n", command().what, runs,
+                mixes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RandomMoments,
+                         ::testing::Range(std::size_t{0}, testing::writingCommands().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& row) {
+                             return std::string(testing::writingCommands()[row.param].what);
+                         });
+
+} // namespace
+} // namespace vorbel
