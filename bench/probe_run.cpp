@@ -27,7 +27,8 @@ namespace {
 // A probe that has not shown its window by then is stuck, not slow.
 constexpr int TimeoutMs = 30'000;
 
-// A pipe whose write end alone survives into a spawned process.
+// A pipe whose write end becomes a spawned process's standard output. Standard output is the
+// one descriptor a Windows program under Wine can write to as well.
 class FramePipe {
 public:
     FramePipe() {
@@ -36,8 +37,6 @@ public:
             return;
         m_read = fds[0];
         m_write = fds[1];
-        if (::fcntl(m_write, F_SETFD, 0) != 0)
-            closeWrite();
     }
     FramePipe(const FramePipe&) = delete;
     FramePipe& operator=(const FramePipe&) = delete;
@@ -73,15 +72,15 @@ private:
     int m_write = -1;
 };
 
-// This process's environment with the descriptor variable naming `fd`.
-std::vector<std::string> probeEnvironment(int fd) {
+// This process's environment with the descriptor variable naming standard output.
+std::vector<std::string> probeEnvironment() {
     const auto prefix = std::string(FirstFrameFdVariable) + '=';
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
         if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
             entries.emplace_back(*entry);
     }
-    entries.push_back(prefix + std::to_string(fd));
+    entries.push_back(prefix + std::to_string(STDOUT_FILENO));
     return entries;
 }
 
@@ -96,22 +95,33 @@ std::vector<char*> cStrings(std::vector<std::string>& strings) {
 
 } // namespace
 
-std::optional<ProbeRun> runProbe(const std::string& path) {
+std::optional<ProbeRun> runProbe(const std::vector<std::string>& command) {
+    const auto& path = command.back();
     FramePipe pipe;
-    if (!pipe.isOpen()) {
+    posix_spawn_file_actions_t actions;
+    if (!pipe.isOpen() || posix_spawn_file_actions_init(&actions) != 0) {
         std::perror("creating the first-frame pipe");
         return std::nullopt;
     }
-    auto environment = probeEnvironment(pipe.writeEnd());
+    // dup2 clears close-on-exec on the copy, and the copy alone.
+    if (const int error =
+            posix_spawn_file_actions_adddup2(&actions, pipe.writeEnd(), STDOUT_FILENO);
+        error != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        std::fprintf(stderr, "passing the first-frame pipe: %s\n", std::strerror(error));
+        return std::nullopt;
+    }
+    auto environment = probeEnvironment();
     const auto envp = cStrings(environment);
-    std::vector<std::string> arguments{path};
+    auto arguments = command;
     const auto argv = cStrings(arguments);
 
     using Clock = std::chrono::steady_clock;
     pid_t pid = 0;
     const auto start = Clock::now();
     const int spawnError =
-        ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
+        ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     pipe.closeWrite();
     if (spawnError != 0) {
         std::fprintf(stderr, "%s could not be started: %s\n", path.c_str(),

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorbel::bench {
 
@@ -14,10 +15,11 @@ struct ProbeRun {
     double peakMiB;
 };
 
-// Starts the probe at `path` and waits for its first-frame byte and then for its exit. Nothing
-// when it cannot start, ends without the byte, takes too long or exits with a failure; the reason
-// goes to standard error.
-[[nodiscard]] std::optional<ProbeRun> runProbe(const std::string& path);
+// Starts a probe with `command` (its path, or a launcher such as wine and its path, looked up
+// on PATH), its standard output the pipe its first-frame byte comes through, and waits for the
+// byte and then for its exit. Nothing when it cannot start, ends without the byte, takes too long
+// or exits with a failure; the reason goes to standard error.
+[[nodiscard]] std::optional<ProbeRun> runProbe(const std::vector<std::string>& command);
 
 // Drops the file at `path` from the page cache, so that the next start of it reads it from the
 // disk. False, with the reason on standard error, when it cannot.

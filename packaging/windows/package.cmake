@@ -30,8 +30,11 @@ install(CODE "
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/DejaVuSansCondensed.ttf
     ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/LICENSE.txt DESTINATION fonts)
 
-# Windows opens a .txt with a double click; the installer's licence page shows it too.
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt COPYONLY)
+# Windows opens a .txt with a double click; the installer's licence page shows it too. Before
+# the licence, it says where the corresponding source is.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE VORBEL_GPL)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/LICENSE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+    @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 # Debian's notices for what was built from its packages: Qt from qt6-base, the runtime from GCC
 # and MinGW-w64.
@@ -58,10 +61,38 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME vorbel.exe)
 set(CPACK_NSIS_MUI_ICON ${VORBEL_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${VORBEL_ICO})
+include(${CMAKE_CURRENT_LIST_DIR}/installer_pictures.cmake)
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${VORBEL_INSTALLER_WIZARD})
+set(CPACK_NSIS_MUI_HEADERIMAGE ${VORBEL_INSTALLER_HEADER})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for the 64-bit program, so that it goes into "Program Files", not into the
-# folder Windows keeps for 32-bit programs.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# folder Windows keeps for 32-bit programs. Its manifest names the Windows the program runs on,
+# and its version details are the program's. The uninstaller removes the vendor's key once its
+# last program's key is gone, which CPack's own script leaves behind. NSIS would store the time
+# of every file it packs, and its own (its pictures, its page of options) bear the time they
+# were made: it packs them all without one, and the installed files bear the time of the install.
+set(CPACK_NSIS_DEFINES [[
+Target amd64-unicode
+SetDateSave off
+ManifestSupportedOS Win10
+VIProductVersion @VORBEL_VERSION_DOTS@
+VIFileVersion @VORBEL_VERSION_DOTS@
+VIAddVersionKey ProductName "Vorbel"
+VIAddVersionKey ProductVersion "@PROJECT_VERSION@"
+VIAddVersionKey FileVersion "@PROJECT_VERSION@"
+VIAddVersionKey CompanyName "@CPACK_PACKAGE_VENDOR@"
+VIAddVersionKey FileDescription "Vorbel @PROJECT_VERSION@ installer"
+VIAddVersionKey LegalCopyright "GPL-3.0-or-later"
+VIAddVersionKey OriginalFilename "@CPACK_PACKAGE_FILE_NAME@.exe"
+Function un.onUninstSuccess
+  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
+FunctionEnd]])
+string(CONFIGURE "${CPACK_NSIS_DEFINES}" CPACK_NSIS_DEFINES @ONLY)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# Every file in the zip bears the commit's time, not the build's.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/commit_times.cmake)
+# The values reach CPack as they stand here, backslashes and quotes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine on a private X server, in a Wine prefix made afresh in
 # the build folder, leaving out those labelled linux-only; then the smoke test of the zip's vorbel.exe
-# and the installer's.
+# and the installer's; given the repository too, whether two builds of its commit make the same
+# bytes (reproducible_build.sh).
 # Its last line is "Windows: N passed, N failed". Under CI=true a test that skips fails the run,
 # as in the Linux suites.
-# Usage: run_under_wine.sh BUILD_FOLDER   (build-windows, as scripts/windows leaves it)
+# Usage: run_under_wine.sh BUILD_FOLDER [REPOSITORY]   (build-windows, as scripts/windows leaves it)
 set -euo pipefail
 folder="$(realpath "$1")"
 build="$folder/vorbel"
@@ -68,6 +69,9 @@ zip=("$folder"/vorbel-*-windows-x64.zip)
 installer=("$folder"/vorbel-*-windows-x64.exe)
 counted bash "$here/smoke_test.sh" "${zip[0]}"
 counted bash "$here/installer_test.sh" "${installer[0]}"
+if [[ -n "${2:-}" ]]; then
+    counted bash "$here/reproducible_build.sh" "$2"
+fi
 
 status=0
 ((failed == 0)) || status=1

@@ -3,6 +3,7 @@
 #include "ui/application/program_start.h"
 
 #include "ui/application/application_identity.h"
+#include "ui/application/font_engine.h"
 #include "ui/application/font_listing.h"
 #include "ui/application/window_system_start.h"
 #include "ui/main_window/frm_vorbel.h"
@@ -13,6 +14,7 @@ namespace vorbel {
 
 int runProgram(int argc, char* argv[],
                const std::function<void(const QWidget& window)>& beforeShown) {
+    chooseFontEngine();
     WindowSystemStart start(argc, argv);
     QApplication app(argc, argv);
     start.started();

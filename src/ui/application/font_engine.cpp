@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The choice of Qt's font engine, FreeType under Wine and Qt's default on Windows itself.
+#include "ui/application/font_engine.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace vorbel {
+
+bool runsUnderWine() {
+#ifdef Q_OS_WIN
+    const auto ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+QByteArray platformForFontEngine(bool underWine, const QByteArray& chosen) {
+    if (!underWine || !chosen.isEmpty())
+        return {};
+    return QByteArrayLiteral("windows:fontengine=freetype");
+}
+
+void chooseFontEngine() {
+    const auto platform = platformForFontEngine(runsUnderWine(), qgetenv("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
+} // namespace vorbel
