@@ -112,26 +112,35 @@ std::optional<CommandTimes> commandAgainstSystem(const ScratchDir& dir, int roun
     for (int round = 0; round < rounds; ++round) {
         Clock::duration commandTime{};
         Clock::duration systemTime{};
+        // The two take turns at going first: the first of a pair takes about a third longer here
+        // than the second, the same calls timed in both places, so a fixed order would favour one.
         for (int call = 0; call < CallsPerRound; ++call) {
-            if (!rearm())
+            const auto timeCommand = [&] {
+                if (!rearm())
+                    return false;
+                dialogs.last.clear();
+                const auto start = Clock::now();
+                command->click();
+                commandTime += Clock::now() - start;
+                QFile written(path);
+                return dialogs.last == Done && written.open(QIODevice::ReadOnly) &&
+                       written.seek(static_cast<qint64>(RecordOffset)) &&
+                       written.read(reinterpret_cast<char*>(radAways.data()),
+                                    static_cast<qint64>(imageSize)) ==
+                           static_cast<qint64>(imageSize);
+            };
+            const auto timeSystem = [&] {
+                if (!rearm())
+                    return false;
+                const auto start = Clock::now();
+                const bool done = systemCalls(path, buffer.span(), radAways);
+                systemTime += Clock::now() - start;
+                return done;
+            };
+            // The floor writes what the command wrote, so the command goes first the first time.
+            const bool commandFirst = call % 2 == 0;
+            if (!(commandFirst ? timeCommand() && timeSystem() : timeSystem() && timeCommand()))
                 return std::nullopt;
-            dialogs.last.clear();
-            auto start = Clock::now();
-            command->click();
-            commandTime += Clock::now() - start;
-            QFile written(path);
-            if (dialogs.last != Done || !written.open(QIODevice::ReadOnly) ||
-                !written.seek(static_cast<qint64>(RecordOffset)) ||
-                written.read(reinterpret_cast<char*>(radAways.data()),
-                             static_cast<qint64>(imageSize)) != static_cast<qint64>(imageSize))
-                return std::nullopt;
-
-            if (!rearm())
-                return std::nullopt;
-            start = Clock::now();
-            if (!systemCalls(path, buffer.span(), radAways))
-                return std::nullopt;
-            systemTime += Clock::now() - start;
         }
         commandTimes.push_back(std::chrono::duration<double>(commandTime).count());
         systemTimes.push_back(std::chrono::duration<double>(systemTime).count());

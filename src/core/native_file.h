@@ -108,9 +108,9 @@ public:
     ChangeWatch(ChangeWatch&& other) noexcept;
     ChangeWatch& operator=(ChangeWatch&& other) noexcept;
 
-    // Whether the file open as `file` was changed since the watch started; a watch that was never
-    // started sees no change.
-    [[nodiscard]] bool sawChange(const OpenFile& file) const;
+    // Whether the path still names the file open as `file`, which still has a name, and, where
+    // the watch was started, no other program changed the file since.
+    [[nodiscard]] bool stillAsOpened(const OpenFile& file, const QString& path) const;
 
 private:
     struct State;

@@ -46,6 +46,14 @@ Progress stopped(QString& reason) {
     return inPlace ? Progress::WriteInPlace : Progress::Failed;
 }
 
+// The system's one channel of notices for this program, made at the first open of a save and kept
+// to the end of the run: closing such a channel waits some milliseconds for the system, taking a
+// watch off it does not. It holds no file open.
+int notices() {
+    static const int channel = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return channel;
+}
+
 // Writes `bytes` at `offset`; returns how many of them were written, all unless errno says why.
 std::size_t writeFrom(int fd, std::int64_t offset, ByteRun bytes) {
     std::size_t written = 0;
@@ -83,6 +91,7 @@ int fdOf(const OpenFile& file) {
 } // namespace
 
 std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) {
+    static_cast<void>(notices());
     // O_NONBLOCK keeps a FIFO or a device from holding up the open; on a regular file it changes
     // nothing, so the handle is kept as it is.
     const int fd =
@@ -164,14 +173,28 @@ bool flushToDevice(const OpenFile& file, QString& reason) {
 }
 
 struct ChangeWatch::State {
-    int notices = -1;
+    // The watch on the channel, where there is one.
+    int watch = -1;
+    // Whether a notice of this watch has come, read off the channel.
+    mutable bool noticed = false;
     std::int64_t length = 0;
     std::int64_t modified = 0;
     std::int64_t changed = 0;
 
     ~State() {
-        if (notices >= 0)
-            ::close(notices);
+        if (watch >= 0)
+            inotify_rm_watch(notices(), watch);
+    }
+
+    // Reads every notice that has come, those of watches taken off before included.
+    void readNotices() const {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(notices(), buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* const notice = reinterpret_cast<const inotify_event*>(buffer + at);
+                noticed = noticed || notice->wd == watch;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+            }
     }
 };
 
@@ -186,40 +209,37 @@ ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
     auto& state = *watch.m_state;
     // A write that is under way when the watch starts is told of when it ends. The watch is set
     // on the name; the identity below makes sure it is the file that is open.
-    state.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (state.notices >= 0 &&
-        inotify_add_watch(state.notices, QFile::encodeName(path).constData(),
-                          IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0) {
-        ::close(state.notices);
-        state.notices = -1;
-    }
+    if (notices() >= 0)
+        state.watch = inotify_add_watch(notices(), QFile::encodeName(path).constData(),
+                                        IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
     struct stat status {};
-    if (fstat(fdOf(file), &status) == 0) {
-        state.length = status.st_size;
-        state.modified = nanoseconds(status.st_mtim);
-        state.changed = nanoseconds(status.st_ctim);
-    }
-    const auto open = identityOf(file);
-    const auto named = identityOf(path);
-    if (state.notices >= 0 && !(open && named && open->sameFileAs(*named))) {
-        ::close(state.notices);
-        state.notices = -1;
+    struct stat named {};
+    const bool same = fstat(fdOf(file), &status) == 0 &&
+                      stat(QFile::encodeName(path).constData(), &named) == 0 &&
+                      status.st_dev == named.st_dev && status.st_ino == named.st_ino;
+    state.length = status.st_size;
+    state.modified = nanoseconds(status.st_mtim);
+    state.changed = nanoseconds(status.st_ctim);
+    if (state.watch >= 0 && !same) {
+        inotify_rm_watch(notices(), state.watch);
+        state.watch = -1;
     }
     return watch;
 }
 
-bool ChangeWatch::sawChange(const OpenFile& file) const {
-    if (!m_state)
-        return false;
-    if (m_state->notices >= 0) {
-        alignas(inotify_event) char notice[sizeof(inotify_event) + 256];
-        if (::read(m_state->notices, notice, sizeof notice) > 0)
-            return true;
-    }
+bool ChangeWatch::stillAsOpened(const OpenFile& file, const QString& path) const {
     struct stat status {};
-    return fstat(fdOf(file), &status) != 0 || status.st_size != m_state->length ||
-           nanoseconds(status.st_mtim) != m_state->modified ||
-           nanoseconds(status.st_ctim) != m_state->changed;
+    struct stat named {};
+    if (fstat(fdOf(file), &status) != 0 || stat(QFile::encodeName(path).constData(), &named) != 0 ||
+        status.st_dev != named.st_dev || status.st_ino != named.st_ino || status.st_nlink == 0)
+        return false;
+    if (!m_state)
+        return true;
+    if (m_state->watch >= 0)
+        m_state->readNotices();
+    return !m_state->noticed && status.st_size == m_state->length &&
+           nanoseconds(status.st_mtim) == m_state->modified &&
+           nanoseconds(status.st_ctim) == m_state->changed;
 }
 
 void removeLeftNewFile(const QString& path) {
@@ -231,6 +251,10 @@ void removeLeftNewFile(const QString& path) {
 struct NewFile::State {
     int folder = -1;
     int fd = -1;
+    // The save's old file once the new one took its place, closed only after the folder's flush:
+    // the system frees the old file's room when it is closed, which the flush would then have to
+    // write as well.
+    OpenFile old;
     QByteArray name;
     QByteArray saveName;
     bool replaced = false;
@@ -253,8 +277,8 @@ namespace {
 // Gives the new file the save's extended attributes, its access control list among them.
 bool copyAttributes(int from, int to) {
     const auto size = flistxattr(from, nullptr, 0);
-    if (size < 0)
-        return errno == ENOTSUP;
+    if (size <= 0)
+        return size == 0 || errno == ENOTSUP;
     std::vector<char> names(static_cast<std::size_t>(size));
     const auto listed = flistxattr(from, names.data(), names.size());
     if (listed < 0)
@@ -307,10 +331,13 @@ bool copyRange(int from, int to, std::int64_t begin, std::int64_t end, bool& inK
     return true;
 }
 
-// Copies every byte of `from`, `length` long, to `to`, and gives it that length; what the system
-// keeps as holes, bytes never written, stays so.
-bool copyContents(int from, int to, std::int64_t length) {
+// Copies every byte of `from`, `length` long and taking `allocated` bytes of the disk, to `to`,
+// and gives it that length; what the system keeps as holes, bytes never written, stays so.
+bool copyContents(int from, int to, std::int64_t length, std::int64_t allocated) {
     bool inKernel = true;
+    // A file that takes the room of all its bytes has no hole to look for.
+    if (allocated >= length)
+        return copyRange(from, to, 0, length, inKernel);
     std::int64_t at = 0;
     while (at < length) {
         auto data = lseek(from, static_cast<off_t>(at), SEEK_DATA);
@@ -362,7 +389,8 @@ Progress NewFile::make(const OpenFile& save, const QString& path, QString& reaso
     if (fchown(state.fd, status.st_uid, status.st_gid) != 0 ||
         fchmod(state.fd, status.st_mode & 07777) != 0)
         return stopped(reason);
-    if (!copyAttributes(fd, state.fd) || !copyContents(fd, state.fd, status.st_size))
+    if (!copyAttributes(fd, state.fd) ||
+        !copyContents(fd, state.fd, status.st_size, std::int64_t{status.st_blocks} * 512))
         return stopped(reason);
     return Progress::Done;
 }
@@ -390,7 +418,7 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
         0)
         return stopped(reason);
     state.replaced = true;
-    save = OpenFile(std::exchange(state.fd, -1));
+    state.old = std::exchange(save, OpenFile(std::exchange(state.fd, -1)));
     return Progress::Done;
 }
 

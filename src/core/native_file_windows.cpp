@@ -211,8 +211,10 @@ ChangeWatch ChangeWatch::start(const OpenFile&, const QString&) {
     return {};
 }
 
-bool ChangeWatch::sawChange(const OpenFile&) const {
-    return false;
+bool ChangeWatch::stillAsOpened(const OpenFile& file, const QString& path) const {
+    const auto open = identityOf(file);
+    const auto named = identityOf(path);
+    return open && named && open->sameFileAs(*named) && open->names > 0;
 }
 
 namespace {

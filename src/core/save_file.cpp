@@ -64,10 +64,7 @@ Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> b
 }
 
 bool SaveFile::unchanged() const {
-    const auto open = native::identityOf(m_file);
-    const auto named = native::identityOf(m_path);
-    return open && named && open->sameFileAs(*named) && open->names > 0 &&
-           !m_watch.sawChange(m_file);
+    return m_watch.stillAsOpened(m_file, m_path);
 }
 
 std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason) {
@@ -88,16 +85,19 @@ native::Progress SaveFile::writeNewFile(native::NewFile& file, std::span<const P
     if (!unchanged())
         return Progress::Failed;
     progress = file.replace(m_file, reason);
-    if (progress != Progress::Done)
-        return progress;
-    m_watch = native::ChangeWatch::start(m_file, m_path);
-    m_length = native::lengthOf(m_file).value_or(m_length);
-    return Progress::Done;
+    if (progress == Progress::Done)
+        wrote(runs);
+    return progress;
+}
+
+void SaveFile::wrote(std::span<const PlacedRun> runs) {
+    for (const auto& run : runs)
+        m_length =
+            std::max(m_length, run.position.offset() + static_cast<std::int64_t>(run.bytes.size()));
+    m_watch = {};
 }
 
 Status SaveFile::write(std::span<const PlacedRun> runs) {
-    if (!unchanged())
-        return changed();
     QString reason;
     native::NewFile file;
     switch (writeNewFile(file, runs, reason)) {
@@ -137,10 +137,7 @@ Status SaveFile::writeInPlace(std::span<const PlacedRun> runs) {
             break;
     }
     if (reason.isEmpty() && native::flushToDevice(m_file, reason)) {
-        for (const auto& run : runs)
-            m_length = std::max(m_length, run.position.offset() +
-                                              static_cast<std::int64_t>(run.bytes.size()));
-        m_watch = native::ChangeWatch::start(m_file, m_path);
+        wrote(runs);
         return {};
     }
     return FileError{FileError::Operation::Write, m_path, reason, takeBack(written, lengthBefore)};

@@ -43,10 +43,10 @@ public:
     // the old bytes with the runs in their places, is made beside it and put in its place with
     // one rename, so that a crash or a power cut at any moment leaves the old file or the new one.
     // Right before the rename it makes sure that the path still names this file and that no other
-    // program changed it since it was opened; then this object reads the new file. Where a rename
-    // would change what the file is, or no new file can be made beside it, the runs are written
-    // into the file itself: see writeInPlace. The error says whether new bytes may be left in the
-    // file.
+    // program changed it since it was opened; then this object reads the new file, and a later
+    // write only makes sure of the name. Where a rename would change what the file is, or no new
+    // file can be made beside it, the runs are written into the file itself: see writeInPlace.
+    // The error says whether new bytes may be left in the file.
     [[nodiscard]] Status write(std::span<const PlacedRun> runs);
 
     // The error of a command that found the file no longer as it read it.
@@ -66,6 +66,8 @@ private:
     [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
     // Whether the path still names this file and no other program changed it since the open.
     [[nodiscard]] bool unchanged() const;
+    // Notes what the runs written made of the file; its own change ends the watch.
+    void wrote(std::span<const PlacedRun> runs);
     // The runs in `file`, a new file that then takes the save's place, or how far that got.
     [[nodiscard]] native::Progress writeNewFile(native::NewFile& file,
                                                 std::span<const PlacedRun> runs, QString& reason);
