@@ -61,12 +61,18 @@ template <class Lanes, template <class> class Rule, class... Args>
     const auto firstOf = [](std::size_t at, std::uint64_t matches) {
         return at + static_cast<std::size_t>(std::countr_zero(matches));
     };
+    if (const auto matches = groupMatches(rule, bytes + first))
+        return firstOf(first, matches);
+    // The groups after the first start where a vector does in memory, so that fewer of their
+    // loads straddle two cache lines; the second may overlap the first, whose candidates did not
+    // match.
+    const auto misaligned = reinterpret_cast<std::uintptr_t>(bytes + first) % Width;
     // Four groups a pass of the loop: fewer of its own instructions between the groups' tests.
 #pragma GCC unroll 4
-    for (auto i = first; i + Width < last; i += Width)
+    for (auto i = first + Width - misaligned; i + Width < last; i += Width)
         if (const auto matches = groupMatches(rule, bytes + i)) [[unlikely]]
             return firstOf(i, matches);
-    // The last group ends at `last`, over candidates of the one before it that did not match.
+    // The last group ends at `last`, over candidates of groups before it that did not match.
     if (const auto matches = groupMatches(rule, bytes + last - Width))
         return firstOf(last - Width, matches);
     return std::nullopt;
