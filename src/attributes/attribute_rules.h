@@ -46,11 +46,11 @@ template <class Lanes> struct BlockRule {
             const auto from = std::min(offset, Reach);
             inRange |= std::uint64_t{Lanes::bits(valued(at + from))} << from;
         }
-        // Bit n then holds for the bytes n, n + 4, ... up to n + 24.
+        // Bit n then holds for the bytes n, n + 4, ... up to n + 24; it is clear from bit Width on,
+        // where those reach past the bits gathered.
         const auto pairs = inRange & inRange >> 4;
         const auto fours = pairs & pairs >> 8;
-        const auto sevens = fours & fours >> 12;
-        return sevens & ((std::uint64_t{1} << Lanes::Width) - 1);
+        return fours & fours >> 12;
     }
 };
 
