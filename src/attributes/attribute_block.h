@@ -24,6 +24,12 @@ inline constexpr std::int64_t AttributeBlockLength = LastAttributeOffset + 1;
     return AttributeSpacing * static_cast<std::int64_t>(index);
 }
 
+// The block is searched from the first marker on: the bytes 70 80 ("FP"), upper case only.
+inline constexpr Byte MarkerFirst = 70;
+inline constexpr Byte MarkerSecond = 80;
+inline constexpr Byte LowestAttribute = 1;
+inline constexpr Byte HighestAttribute = 10;
+
 // The attribute block as found in a save file: the values and the position of the ST byte.
 struct AttributeBlock {
     Attributes values;

@@ -4,16 +4,11 @@
 #include "attribute_block.h"
 #include "core/chunked_scan.h"
 #include "core/result.h"
+#include "core/scan_lanes.h"
 
 #include <optional>
 
 namespace vorbel {
-
-// The block is searched from the first marker on: the bytes 70 80 ("FP"), upper case only.
-inline constexpr Byte MarkerFirst = 70;
-inline constexpr Byte MarkerSecond = 80;
-inline constexpr Byte LowestAttribute = 1;
-inline constexpr Byte HighestAttribute = 10;
 
 // A candidate at offset o looks at the bytes o to o + 24. A marker that close to the end of the
 // file leaves no room for a block after it, so those offsets need not be looked at.
@@ -24,6 +19,9 @@ inline constexpr ScanReach AttributeReach{0, static_cast<std::size_t>(LastAttrib
 // back to looking for a marker, so only the first marker counts.
 class AttributeScan {
 public:
+    explicit AttributeScan(ScanLanes lanes = fastestLanes())
+        : m_lanes(lanes) {}
+
     [[nodiscard]] std::optional<std::size_t> operator()(ByteRun chunk, std::size_t first,
                                                         std::size_t last);
 
@@ -31,16 +29,24 @@ public:
     [[nodiscard]] const Attributes& values() const { return m_values; }
 
 private:
+    ScanLanes m_lanes;
     bool m_markerFound = false;
     Attributes m_values{};
 };
+
+#if VORBEL_AVX2_LANES
+// The scan's step over one chunk with AVX2 lanes, for a processor that runs them.
+[[nodiscard]] std::optional<std::size_t>
+scanAttributeChunkAvx2(const Byte* bytes, std::size_t first, std::size_t last, bool& markerFound);
+#endif
 
 // The attribute block of the file (a SaveFile, or anything else with its length and readInto),
 // or nothing when there is none.
 template <class Source>
 [[nodiscard]] Result<std::optional<AttributeBlock>>
-findAttributeBlock(const Source& file, std::size_t chunkSize = ScanChunk) {
-    AttributeScan scan;
+findAttributeBlock(const Source& file, std::size_t chunkSize = ScanChunk,
+                   ScanLanes lanes = fastestLanes()) {
+    AttributeScan scan(lanes);
     const auto found = scanChunks(file, 0, file.length(), AttributeReach, scan, chunkSize);
     if (!found)
         return found.error();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// A file read once, in chunks through one buffer, for a scan that looks at each chunk in turn.
 #pragma once
 
 #include "byte_types.h"
@@ -8,22 +9,6 @@
 #include <cstring>
 #include <optional>
 #include <vector>
-
-// Where the loader can choose between versions of a function, a scan is built for processors with
-// AVX2 as well as for every x86-64 one, and the machine runs the faster it supports.
-#if defined(__x86_64__) && defined(__gnu_linux__)
-#define VORBEL_SCAN_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VORBEL_SCAN_CLONES
-#endif
-
-// A scan's loops and tests are inlined whole into it, so that the compiler tests a block of
-// candidates with vector instructions, those of the scan's own version.
-#if defined(__GNUC__)
-#define VORBEL_SCAN_INLINE __attribute__((always_inline)) inline
-#else
-#define VORBEL_SCAN_INLINE inline
-#endif
 
 namespace vorbel {
 
@@ -93,47 +78,6 @@ Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_
         kept = carried;
         tail = chunk + filled - carried;
     }
-}
-
-// Whether `miss(at + i)` is zero for any i below `count`. `miss` computes a byte without a
-// branch, so that a compiler tests many candidates at once, the more so for a count it knows.
-template <class Miss>
-[[nodiscard]] VORBEL_SCAN_INLINE bool anyZero(const Byte* at, std::size_t count, Miss miss) {
-    Byte least = 0xFF;
-    for (std::size_t i = 0; i < count; ++i)
-        least = std::min(least, miss(at + i));
-    return least == 0;
-}
-
-// The first index i in [first, last) at which `miss(bytes + i)` is zero, looked for a block at a
-// time; `sieve` must be zero wherever `miss` is, and may be cheaper to compute, so that most
-// blocks are passed over on its word. A block the sieve let through in vain is followed by one
-// tested in full straight away: on bytes made to pass the sieve everywhere, that saves half its
-// cost. Only a block where `miss` is zero somewhere is gone through again a candidate at a time.
-template <class Sieve, class Miss>
-[[nodiscard]] VORBEL_SCAN_INLINE std::optional<std::size_t>
-firstZero(const Byte* bytes, std::size_t first, std::size_t last, Sieve sieve, Miss miss) {
-    constexpr std::size_t Block = 256;
-    bool sieveFirst = true;
-    for (std::size_t i = first; i < last; i += Block) {
-        const auto count = std::min(Block, last - i);
-        const bool whole = count == Block;
-        // A whole block's count is known to the compiler, which then unrolls its loop.
-        const auto anyIn = [&](auto test) {
-            return whole ? anyZero(bytes + i, Block, test) : anyZero(bytes + i, count, test);
-        };
-        const bool sieved = sieveFirst && whole;
-        if (sieved && !anyIn(sieve))
-            continue;
-        if (!anyIn(miss)) {
-            sieveFirst = !sieved;
-            continue;
-        }
-        for (std::size_t j = i; j < i + count; ++j)
-            if (miss(bytes + j) == 0)
-                return j;
-    }
-    return std::nullopt;
 }
 
 } // namespace vorbel

@@ -4,6 +4,7 @@
 #include "byte_types.h"
 #include "chunked_scan.h"
 #include "result.h"
+#include "scan_lanes.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -21,21 +22,28 @@ inline constexpr ScanReach RecordKeyReach{3, 4};
     return {0, 0, 0, key, 0xFF, 0xFF, 0xFF, 0xFF};
 }
 
-// The first index i in [first, last) at which bytes[i] is the key byte inside that pattern.
-// Every index in the range must have its reach inside `bytes`.
+// The first index i in [first, last) at which bytes[i] is the key byte inside that pattern,
+// tested with `lanes`. Every index in the range must have its reach inside `bytes`.
 [[nodiscard]] std::optional<std::size_t> findRecordKey(ByteRun bytes, std::size_t first,
-                                                       std::size_t last, Byte key);
+                                                       std::size_t last, Byte key,
+                                                       ScanLanes lanes = fastestLanes());
+
+#if VORBEL_AVX2_LANES
+// findRecordKey with AVX2 lanes, for a processor that runs them.
+[[nodiscard]] std::optional<std::size_t> findRecordKeyAvx2(const Byte* bytes, std::size_t first,
+                                                           std::size_t last, Byte key);
+#endif
 
 // The key position of the first item record at or after `startOffset` (1 or more) among the
 // `length` bytes of `source` (a SaveFile, or anything else with its readInto), or 0.
 template <class Source>
-[[nodiscard]] Result<std::int64_t> findRecord(const Source& source, std::int64_t length, Byte key,
-                                              std::int64_t startOffset,
-                                              std::size_t chunkSize = ScanChunk) {
+[[nodiscard]] Result<std::int64_t>
+findRecord(const Source& source, std::int64_t length, Byte key, std::int64_t startOffset,
+           std::size_t chunkSize = ScanChunk, ScanLanes lanes = fastestLanes()) {
     const auto found = scanChunks(
         source, FilePosition(startOffset).offset(), length, RecordKeyReach,
-        [key](ByteRun chunk, std::size_t first, std::size_t last) {
-            return findRecordKey(chunk, first, last, key);
+        [key, lanes](ByteRun chunk, std::size_t first, std::size_t last) {
+            return findRecordKey(chunk, first, last, key, lanes);
         },
         chunkSize);
     if (!found)

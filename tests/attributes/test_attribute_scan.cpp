@@ -21,7 +21,8 @@ using testing::SaveBytes;
 using testing::TempSave;
 
 // The scan's result for the file, read from a save file on disk as the editor reads it. Read from
-// memory in chunks of each size in turn, it must be the same.
+// memory in chunks of each size in turn, with each set of lanes the processor runs, it must be the
+// same.
 std::optional<AttributeBlock> found(const QByteArray& contents,
                                     std::initializer_list<std::size_t> chunkSizes = {ScanChunk}) {
     const TempSave save(contents);
@@ -31,9 +32,12 @@ std::optional<AttributeBlock> found(const QByteArray& contents,
     EXPECT_TRUE(fromDisk.ok());
     const testing::MemorySource bytes(byteRunOf(contents));
     for (const auto chunkSize : chunkSizes) {
-        const auto result = findAttributeBlock(bytes, chunkSize);
-        EXPECT_TRUE(result.ok());
-        EXPECT_EQ(result.value(), fromDisk.value()) << "chunks of " << chunkSize;
+        for (const auto lanes : runnableLanes()) {
+            const auto result = findAttributeBlock(bytes, chunkSize, lanes);
+            EXPECT_TRUE(result.ok());
+            EXPECT_EQ(result.value(), fromDisk.value())
+                << "chunks of " << chunkSize << ", lanes " << static_cast<int>(lanes);
+        }
     }
     return fromDisk.value();
 }
@@ -186,13 +190,15 @@ TEST_P(LargeFileScan, AgreesWithThePositionByPositionRuleAcrossChunks) {
         ASSERT_EQ(expected->values, (Attributes{10, 9, 8, 7, 6, 5, 4}));
     }
 
-    const testing::MemorySource chunked(byteRunOf(file));
-    const auto inChunks = findAttributeBlock(chunked);
-    ASSERT_TRUE(inChunks.ok());
-    EXPECT_EQ(inChunks.value(), expected);
-    // The bytes carried from one chunk to the next are not read again.
-    if (!expected) {
-        EXPECT_EQ(chunked.bytesRead(), file.size());
+    for (const auto lanes : runnableLanes()) {
+        const testing::MemorySource chunked(byteRunOf(file));
+        const auto inChunks = findAttributeBlock(chunked, ScanChunk, lanes);
+        ASSERT_TRUE(inChunks.ok());
+        EXPECT_EQ(inChunks.value(), expected) << "lanes " << static_cast<int>(lanes);
+        // The bytes carried from one chunk to the next are not read again.
+        if (!expected) {
+            EXPECT_EQ(chunked.bytesRead(), file.size());
+        }
     }
 
     const TempSave save(file);

@@ -141,12 +141,14 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
         ASSERT_EQ(found.value(), expected) << "size " << size << ", start " << startOffset
                                            << ", file " << file.toHex().toStdString();
 
-        const testing::MemorySource chunked(byteRunOf(file));
-        const auto inChunks = findRecord(chunked, size, 0x29, start, chunk);
-        ASSERT_TRUE(inChunks.ok());
-        ASSERT_EQ(inChunks.value(), expected)
-            << "chunk " << chunk << ", size " << size << ", start " << startOffset << ", file "
-            << file.toHex().toStdString();
+        for (const auto lanes : runnableLanes()) {
+            const testing::MemorySource chunked(byteRunOf(file));
+            const auto inChunks = findRecord(chunked, size, 0x29, start, chunk, lanes);
+            ASSERT_TRUE(inChunks.ok());
+            ASSERT_EQ(inChunks.value(), expected)
+                << "lanes " << static_cast<int>(lanes) << ", chunk " << chunk << ", size " << size
+                << ", start " << startOffset << ", file " << file.toHex().toStdString();
+        }
     }
     EXPECT_GT(matches, 1000) << "the generated files should find many matches";
 }
@@ -200,14 +202,16 @@ TEST_P(LargeFileSearch, AgreesWithThePositionByPositionRuleAcrossChunks) {
     const auto expected = testing::referenceSearch(file, '\x29', c.startOffset);
     ASSERT_EQ(expected, c.expected) << "the planted file is not what the case says";
 
-    const testing::MemorySource chunked(byteRunOf(file));
-    const auto inChunks =
-        findRecord(chunked, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1));
-    ASSERT_TRUE(inChunks.ok());
-    EXPECT_EQ(inChunks.value(), expected);
-    // The bytes carried from one chunk to the next are not read again.
-    if (expected == 0 && c.startOffset <= 1) {
-        EXPECT_EQ(chunked.bytesRead(), file.size());
+    for (const auto lanes : runnableLanes()) {
+        const testing::MemorySource chunked(byteRunOf(file));
+        const auto inChunks = findRecord(
+            chunked, file.size(), 0x29, std::max<std::int64_t>(c.startOffset, 1), ScanChunk, lanes);
+        ASSERT_TRUE(inChunks.ok());
+        EXPECT_EQ(inChunks.value(), expected) << "lanes " << static_cast<int>(lanes);
+        // The bytes carried from one chunk to the next are not read again.
+        if (expected == 0 && c.startOffset <= 1) {
+            EXPECT_EQ(chunked.bytesRead(), file.size());
+        }
     }
 
     const TempSave save(file);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the record search against the position-by-position rule on every input: the first byte
 // is the key, the second picks the chunk size, the third the start offset, the rest is the file.
-// Half the chunk sizes are small, so that chunk boundaries are met everywhere; the other half
-// hold whole blocks of candidates, which the search tests with its sieve first. The search is
+// Half the chunk sizes are small, so that chunk boundaries are met everywhere and ranges too short
+// for a group of candidates are tested one candidate at a time; the other half hold whole groups.
+// Each set of lanes the processor runs is held against the rule. The search is
 // held against the rule a second time in the file as a run written over it leaves it, as the
 // ammunition is searched once the weapon's image is in place: the run is the file's first bytes,
 // up to 100, at a position the third byte picks too.
@@ -20,19 +21,24 @@
 
 namespace {
 
-// The search over `source` must find what the rule finds in `bytes`, the same bytes.
+// The search over `source`, with each set of lanes the processor runs, must find what the rule
+// finds in `bytes`, the same bytes.
 template <class Source>
 void check(const Source& source, const QByteArray& bytes, std::uint8_t key,
            std::int64_t startOffset, std::size_t chunkSize) {
-    const auto found = vorbel::findRecord(source, source.length(), key, startOffset, chunkSize);
     const auto expected =
         vorbel::testing::referenceSearch(bytes, static_cast<char>(key), startOffset);
-    if (!found.ok() || found.value() != expected) {
-        std::fprintf(stderr, "search found %lld, the rule %lld (start %lld, chunk %zu)\n",
-                     found.ok() ? static_cast<long long>(found.value()) : -1LL,
-                     static_cast<long long>(expected), static_cast<long long>(startOffset),
-                     chunkSize);
-        std::abort();
+    for (const auto lanes : vorbel::runnableLanes()) {
+        const auto found =
+            vorbel::findRecord(source, source.length(), key, startOffset, chunkSize, lanes);
+        if (!found.ok() || found.value() != expected) {
+            std::fprintf(stderr,
+                         "search found %lld, the rule %lld (start %lld, chunk %zu, lanes %d)\n",
+                         found.ok() ? static_cast<long long>(found.value()) : -1LL,
+                         static_cast<long long>(expected), static_cast<long long>(startOffset),
+                         chunkSize, static_cast<int>(lanes));
+            std::abort();
+        }
     }
 }
 

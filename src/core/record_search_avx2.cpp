@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record search built for AVX2.
+#include "record_search.h"
+
+#if VORBEL_AVX2_LANES
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+VORBEL_AVX2_BEGIN
+#include "avx2_lanes.h"
+#include "group_scan.h"
+#include "record_rule.h"
+VORBEL_AVX2_END
+
+namespace vorbel {
+
+std::optional<std::size_t> findRecordKeyAvx2(const Byte* bytes, std::size_t first, std::size_t last,
+                                             Byte key) {
+    return firstMatch<Avx2Lanes, RecordRule>(bytes, first, last, key);
+}
+
+} // namespace vorbel
+
+#endif
