@@ -19,21 +19,38 @@ constexpr QLatin1StringView NothingEntered{"You entered nothing or pressed Cance
 constexpr QLatin1StringView NotANumber{"you did not enter a number"};
 constexpr QLatin1StringView Saved{"Player Attributes successfully changed."};
 
-// The attribute block of the file at `path`, and its bytes as read.
-Result<std::optional<AttributeSheet>> scanFile(const QString& path) {
-    const auto file = SaveFile::open(path);
-    if (!file)
-        return file.error();
-    const auto block = findAttributeBlock(file.value());
+// How many times the block is looked for when another program writes the file each time.
+constexpr int ScanAttempts = 3;
+
+// The attribute block of `file`, open at `path`, and its bytes as read.
+Result<std::optional<AttributeSheet>> scanOnce(const SaveFile& file, const QString& path) {
+    const auto block = findAttributeBlock(file);
     if (!block)
         return block.error();
     if (!block.value())
         return std::optional<AttributeSheet>();
-    auto bytes = file.value().read(block.value()->position, AttributeBlockLength);
+    auto bytes = file.read(block.value()->position, AttributeBlockLength);
     if (!bytes)
         return bytes.error();
     return std::optional(AttributeSheet{block.value()->values, block.value()->position, path,
                                         std::move(bytes).value()});
+}
+
+// The attribute block of the file at `path`, and its bytes as read, from one whole version of
+// the file: where another program wrote it while it was read, it is read again. "Save
+// Modifications" relies on those bytes, and would otherwise write into the other program's save
+// wherever its bytes looked like the half they read.
+Result<std::optional<AttributeSheet>> scanFile(const QString& path) {
+    for (int attempt = 1;; ++attempt) {
+        const auto file = SaveFile::open(path, SaveFile::Intent::Change);
+        if (!file)
+            return file.error();
+        auto sheet = scanOnce(file.value(), path);
+        if (!sheet || file.value().unchanged())
+            return sheet;
+        if (attempt == ScanAttempts)
+            return file.value().changed();
+    }
 }
 
 // The block with the sheet's values in it, as one write, into a file that still holds the block

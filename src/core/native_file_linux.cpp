@@ -203,6 +203,18 @@ ChangeWatch::~ChangeWatch() = default;
 ChangeWatch::ChangeWatch(ChangeWatch&& other) noexcept = default;
 ChangeWatch& ChangeWatch::operator=(ChangeWatch&& other) noexcept = default;
 
+namespace {
+
+// Waits until a write to the file that is under way has put its bytes in: such a write holds the
+// file's lock, from the moment it marks the file's times as changed to the moment its last byte
+// is in, and the file systems a save lies on take that lock to look for the file's data. Its
+// notice, and the times it marked, come before or after; bytes half in never do.
+void waitForAWriteUnderWay(int fd) {
+    static_cast<void>(lseek(fd, 0, SEEK_DATA));
+}
+
+} // namespace
+
 ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
     ChangeWatch watch;
     watch.m_state = std::make_unique<State>();
@@ -212,11 +224,15 @@ ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
     if (notices() >= 0)
         state.watch = inotify_add_watch(notices(), QFile::encodeName(path).constData(),
                                         IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
+    // The times first, then the wait: a write that marked them before is in by the end of the
+    // wait, so that every byte read from here on is of one file; one that marks them later
+    // changes them.
     struct stat status {};
     struct stat named {};
     const bool same = fstat(fdOf(file), &status) == 0 &&
                       stat(QFile::encodeName(path).constData(), &named) == 0 &&
                       status.st_dev == named.st_dev && status.st_ino == named.st_ino;
+    waitForAWriteUnderWay(fdOf(file));
     state.length = status.st_size;
     state.modified = nanoseconds(status.st_mtim);
     state.changed = nanoseconds(status.st_ctim);
@@ -228,6 +244,10 @@ ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
 }
 
 bool ChangeWatch::stillAsOpened(const OpenFile& file, const QString& path) const {
+    // The wait first, then the times: a write that marked them since the watch started has its
+    // bytes in, and shows.
+    if (m_state)
+        waitForAWriteUnderWay(fdOf(file));
     struct stat status {};
     struct stat named {};
     if (fstat(fdOf(file), &status) != 0 || stat(QFile::encodeName(path).constData(), &named) != 0 ||

@@ -17,9 +17,9 @@ namespace vorbel {
 // never truncated by opening it.
 class SaveFile {
 public:
-    // Read: the file is only read. Change: the file is written too, and from the open on the
-    // object notes whether another program changes it, so that it never writes over what it did
-    // not read.
+    // Read: the file is only read. Change: the file is written too, or read for a change to come;
+    // from the open on the object notes whether another program changes it, so that it never
+    // writes over what it did not read.
     enum class Intent { Read, Change };
 
     // Opens an existing regular file. Directories, FIFOs and devices are refused, whatever the
@@ -49,6 +49,10 @@ public:
     // The error says whether new bytes may be left in the file.
     [[nodiscard]] Status write(std::span<const PlacedRun> runs);
 
+    // Whether the path still names this file and, where it was opened to be changed, no other
+    // program changed it since the open: what was read of it is of one version of the file.
+    [[nodiscard]] bool unchanged() const;
+
     // The error of a command that found the file no longer as it read it.
     [[nodiscard]] FileError changed() const;
 
@@ -64,8 +68,6 @@ private:
     SaveFile(QString path, native::OpenedFile opened);
 
     [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
-    // Whether the path still names this file and no other program changed it since the open.
-    [[nodiscard]] bool unchanged() const;
     // Notes what the runs written made of the file; its own change ends the watch.
     void wrote(std::span<const PlacedRun> runs);
     // The runs in `file`, a new file that then takes the save's place, or how far that got.

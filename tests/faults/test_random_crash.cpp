@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,19 @@ private:
     Clock::time_point m_begun;
 };
 
+// Where `file` differs from each of `wholes`: a few positions of each, 1-based.
+std::string describeDifferences(const QByteArray& file, std::initializer_list<QByteArray> wholes) {
+    std::ostringstream text;
+    for (const auto& whole : wholes) {
+        const auto positions = testing::changedPositions(whole, file);
+        text << "[";
+        for (qsizetype i = 0; i < std::min<qsizetype>(positions.size(), 6); ++i)
+            text << positions[i] << ' ';
+        text << '(' << positions.size() << ")] ";
+    }
+    return text.str();
+}
+
 void waitUntil(Clock::time_point moment) {
     while (Clock::now() < moment)
         std::this_thread::yield();
@@ -199,7 +213,14 @@ TEST_P(RandomMoments, AnotherProgramsSaveIsNeverMixedWithTheCommands) {
         }
         ASSERT_TRUE(child.wait());
         QFile::remove(theirs);
-        mixes += wholeFiles.count(save.contents()) == 0;
+        const auto after = save.contents();
+        if (wholeFiles.count(after) != 0)
+            continue;
+        ++mixes;
+        ADD_FAILURE() << (run % 2 == 0 ? "written over in place" : "renamed over")
+                      << "; the positions that differ from the old file, the new one, the other "
+                         "program's and the command's of that: "
+                      << describeDifferences(after, {Old, whole.after, Other, wholeOther.after});
     }
     EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
     std::printf("%s: %d runs beside another program, %d left a mix\n", command().what, runs,
