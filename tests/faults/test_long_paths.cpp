@@ -56,8 +56,7 @@ TEST_P(LongPath, EveryCommandWritesAsAtAShortPath) {
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList(QStringLiteral("save.dat")));
     if (const auto shortForms = testing::longPathsInShortForm()) {
-        EXPECT_TRUE(shortForms->isEmpty())
-            << shortForms->join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shortForms->isEmpty()) << shortForms->join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -223,8 +223,7 @@ TEST_P(RandomMoments, AnotherProgramsSaveIsNeverMixedWithTheCommands) {
                       << describeDifferences(after, {Old, whole.after, Other, wholeOther.after});
     }
     EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
-    std::printf("%s: %d runs beside another program, %d left a mix\n", command().what, runs,
-                mixes);
+    std::printf("%s: %d runs beside another program, %d left a mix\n", command().what, runs, mixes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RandomMoments,
