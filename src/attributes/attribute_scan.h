@@ -2,6 +2,7 @@
 #pragma once
 
 #include "attribute_block.h"
+#include "core/byte_source.h"
 #include "core/chunked_scan.h"
 #include "core/result.h"
 #include "core/scan_lanes.h"
@@ -40,9 +41,9 @@ private:
 scanAttributeChunkAvx2(const Byte* bytes, std::size_t first, std::size_t last, bool& markerFound);
 #endif
 
-// The attribute block of the file (a SaveFile, or anything else with its length and readInto),
-// or nothing when there is none.
-template <class Source>
+// The attribute block of the file (a save file, or any byte source), or nothing when there is
+// none.
+template <ByteSource Source>
 [[nodiscard]] Result<std::optional<AttributeBlock>>
 findAttributeBlock(const Source& file, std::size_t chunkSize = ScanChunk,
                    ScanLanes lanes = fastestLanes()) {

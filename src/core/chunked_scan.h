@@ -2,6 +2,7 @@
 // A file read once, in chunks through one buffer, for a scan that looks at each chunk in turn.
 #pragma once
 
+#include "byte_source.h"
 #include "byte_types.h"
 #include "result.h"
 
@@ -23,14 +24,14 @@ struct ScanReach {
     std::size_t after;
 };
 
-// Reads the offsets from `from` to `length` of `source` (a SaveFile, or anything else with its
-// readInto) once, in chunks through one buffer, and hands each chunk to `scan` as
+// Reads the offsets from `from` to `length` of `source` (a save file, or any byte source) once,
+// in chunks through one buffer, and hands each chunk to `scan` as
 // scan(chunk, first, last): look at the candidate indices first <= i < last, whose reach lies
 // inside the chunk, and return the index of a match or nothing. Each chunk begins with the last
 // before + after bytes of the one before it, so every candidate is looked at once, with its
 // reach; `scan` may keep state from one chunk to the next. The result is the 0-based offset of
 // the first match, or nothing.
-template <class Source, class Scan>
+template <ByteSource Source, class Scan>
 Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_t from,
                                                std::int64_t length, ScanReach reach, Scan&& scan,
                                                std::size_t chunkSize = ScanChunk) {

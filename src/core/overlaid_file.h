@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "byte_source.h"
 #include "byte_types.h"
 #include "result.h"
 
@@ -9,11 +10,11 @@
 
 namespace vorbel {
 
-// The bytes of a file (a SaveFile, or anything else with its length and readInto) as they will
-// be once the runs are written over them one after the other, so that a search finds what it
-// would find after those writes. Each run begins inside what the file and the runs before it
-// hold, or right at its end, as the image of a record found in the file does.
-template <class Source> class Overlaid {
+// The bytes of a file (a save file, or any byte source) as they will be once the runs are written
+// over them one after the other, so that a search finds what it would find after those writes. Each
+// run begins inside what the file and the runs before it hold, or right at its end, as the image of
+// a record found in the file does.
+template <ByteSource Source> class Overlaid {
 public:
     Overlaid(const Source& file, std::span<const PlacedRun> runs)
         : m_file(file)

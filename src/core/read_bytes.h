@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "byte_source.h"
 #include "byte_types.h"
 #include "result.h"
 
@@ -13,9 +14,9 @@ namespace vorbel {
     return {reinterpret_cast<const Byte*>(data.constData()), static_cast<std::size_t>(data.size())};
 }
 
-// Up to `count` bytes from `position` on, from a save file or anything else with its readInto.
+// Up to `count` bytes from `position` on, from a save file or any byte source.
 // Positions past the end hold no byte, so near the end fewer bytes come back.
-template <class Source>
+template <ByteSource Source>
 [[nodiscard]] Result<QByteArray> readBytes(const Source& source, FilePosition position,
                                            std::int64_t count) {
     QByteArray bytes(static_cast<qsizetype>(count), '\0');

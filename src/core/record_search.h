@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "byte_source.h"
 #include "byte_types.h"
 #include "chunked_scan.h"
 #include "result.h"
@@ -35,8 +36,8 @@ inline constexpr ScanReach RecordKeyReach{3, 4};
 #endif
 
 // The key position of the first item record at or after `startOffset` (1 or more) among the
-// `length` bytes of `source` (a SaveFile, or anything else with its readInto), or 0.
-template <class Source>
+// `length` bytes of `source` (a save file, or any byte source), or 0.
+template <ByteSource Source>
 [[nodiscard]] Result<std::int64_t>
 findRecord(const Source& source, std::int64_t length, Byte key, std::int64_t startOffset,
            std::size_t chunkSize = ScanChunk, ScanLanes lanes = fastestLanes()) {
@@ -52,10 +53,10 @@ findRecord(const Source& source, std::int64_t length, Byte key, std::int64_t sta
 }
 
 // The key position of the first item record at or after `StartOffset` in the open save file (or
-// anything else with its length and readInto) whose key byte is the first byte of
+// any byte source) whose key byte is the first byte of
 // `SearchString`, or 0 when there is none. `StartOffset` below 1 is raised to 1, and the
 // caller's variable receives it.
-template <class Source>
+template <ByteSource Source>
 [[nodiscard]] Result<std::int64_t> SearchFile(const Source& file, QByteArrayView SearchString,
                                               std::int64_t& StartOffset) {
     StartOffset = std::max<std::int64_t>(StartOffset, 1);
