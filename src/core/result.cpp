@@ -15,8 +15,9 @@ QString FileError::message() const {
     const auto verb = operation == Operation::Open   ? QStringLiteral("open")
                       : operation == Operation::Read ? QStringLiteral("read")
                                                      : QStringLiteral("write");
-    auto text = QStringLiteral("Could not %1 the save file").arg(verb) + LineBreak + path +
-                LineBreak + reason;
+    auto text = QStringLiteral("Could not %1 the save file").arg(verb) +
+                (saveUntouched ? QStringLiteral("; nothing was written") : QString()) + LineBreak +
+                path + LineBreak + reason;
     if (!undoReason.isEmpty())
         text += LineBreak +
                 QStringLiteral("Some of the new bytes could not be taken back, so the save file "

@@ -22,6 +22,8 @@ struct FileError {
     // Why the bytes a failed write had already changed could not all be put back; empty when the
     // file is as it was.
     QString undoReason = {};
+    // The failed write never reached the save: it went to a new file that was to take its place.
+    bool saveUntouched = false;
 
     // The one message a command shows for it.
     [[nodiscard]] QString message() const;

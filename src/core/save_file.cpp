@@ -113,7 +113,9 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
     // A failure that another program's change brought about is told as that change.
     if (reason.isEmpty() || !unchanged())
         return changed();
-    return error(FileError::Operation::Write, reason);
+    auto failure = error(FileError::Operation::Write, reason);
+    failure.saveUntouched = true;
+    return failure;
 }
 
 Status SaveFile::writeInPlace(std::span<const PlacedRun> runs) {

@@ -117,6 +117,9 @@ TEST_P(NewFileFailure, LeavesTheSaveUntouchedAndNothingBesideIt) {
         EXPECT_EQ(written.error().operation, FileError::Operation::Write);
         EXPECT_EQ(written.error().reason, testing::ioErrorReason());
         EXPECT_EQ(written.error().undoReason, QString()) << "nothing reached the save";
+        EXPECT_EQ(written.error().message(),
+                  QStringLiteral("Could not write the save file; nothing was written\r") +
+                      save.path() + QLatin1Char('\r') + testing::ioErrorReason());
     }
     EXPECT_EQ(save.contents(), Old);
     EXPECT_TRUE(identity(save)->sameFileAs(*before));

@@ -278,7 +278,8 @@ bool weapons(std::string_view command) {
 }
 
 const auto CannotOpen = "Could not open the save file\r";
-const auto CannotWrite = "Could not write the save file\r";
+// Followed by "; nothing was written" where the write went to a new file, not to the save.
+const auto CannotWrite = "Could not write the save file";
 const auto Changed = "The save file was changed by another program; nothing was written\r";
 
 const std::vector<Fault> Faults = testing::rowsHere<Fault>({
