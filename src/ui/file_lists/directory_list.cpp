@@ -3,12 +3,16 @@
 #include "ui/file_lists/directory_list.h"
 
 #include "ui/file_lists/file_system_roots.h"
+#include "ui/widgets/screen_reader_notice.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
+
+#include <algorithm>
 
 namespace vorbel {
 
@@ -80,7 +84,10 @@ DirectoryList::DirectoryList(QWidget* parent)
     setIndentation(10);
     setUniformRowHeights(true);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        setPath(index.data(QFileSystemModel::FilePathRole).toString());
+        // Nothing else a screen reader hears says that another directory is open, or that Enter
+        // on the open one did nothing.
+        if (setPath(index.data(QFileSystemModel::FilePathRole).toString()))
+            tellScreenReader(*window(), openedNotice());
     });
     // An open directory removed on disk gives way to the nearest one above it that is left.
     connect(
@@ -99,6 +106,23 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();
+}
+
+QString DirectoryList::openedNotice() const {
+    // Read from the disk, since the model lists a directory only some time after it is opened; in
+    // the model's order.
+    auto inside = QDir(m_path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCollator order;
+    order.setNumericMode(true);
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(inside.begin(), inside.end(), order);
+    const auto name = currentIndex().data().toString();
+    if (inside.isEmpty())
+        return QStringLiteral("%1, no folders").arg(name);
+    if (inside.size() == 1)
+        return QStringLiteral("%1, 1 folder: %2").arg(name, inside.constFirst());
+    return QStringLiteral("%1, %2 folders: %3")
+        .arg(name, QString::number(inside.size()), inside.join(QLatin1StringView(", ")));
 }
 
 void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}

@@ -10,17 +10,21 @@
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 #include "ui/file_requester/file_req.h"
+#include "ui/main_window/dropped_save.h"
 #include "ui/main_window/main_window_texts.h"
 #include "ui/main_window/menu_bar.h"
 #include "ui/pictures/pictures.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/design_font.h"
+#include "ui/widgets/painted_text.h"
+#include "ui/widgets/screen_reader_notice.h"
 #include "ui/widgets/twips.h"
 #include "ui/window_design/control_table.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -112,6 +116,7 @@ FrmVorbel::FrmVorbel(Dialogs* dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorbel v1.09"));
     buildWindow();
     buildMenu();
+    setAcceptDrops(true);
 
     adjustSize();
     const auto screenArea = screen()->availableGeometry();
@@ -166,6 +171,8 @@ void FrmVorbel::changeEvent(QEvent* event) {
         paintBackdrop(*centralWidget());
         colourQuitButton();
     }
+    if (event->type() == QEvent::ActivationChange)
+        tellLoadOnceActive();
     QMainWindow::changeEvent(event);
 }
 
@@ -193,10 +200,64 @@ void FrmVorbel::buildMenu() {
         menuBar()->setActiveAction(help->menuAction());
         help->setActiveAction(help->actions().constFirst());
     });
+    // F1 shows the help, as in most programs, without a key shown beside the menu's item.
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+            &FrmVorbel::Helptext_Click);
 }
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
     m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
+    // The labels that show the outcome are out of the keyboard's reach.
+    m_loadToTell = true;
+    tellLoadOnceActive();
+}
+
+void FrmVorbel::loadNamedFile(const QString& path) {
+    if (FileReq::namesAFile(path, m_dialogs))
+        Load_File_For_Edit(path);
+}
+
+void FrmVorbel::tellLoadOnceActive() {
+    if (!m_loadToTell || !isActiveWindow())
+        return;
+    // Queued: the window gives the focus back to its control once it is active, and a screen
+    // reader says a notice only of the window that holds the focus.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_loadToTell || !isActiveWindow())
+                return;
+            m_loadToTell = false;
+            tellScreenReader(*this, loadNotice());
+        },
+        Qt::QueuedConnection);
+}
+
+QString FrmVorbel::loadNotice() const {
+    QStringList told;
+    for (const auto* label : {m_fileName, m_characterName})
+        told << label->accessibleDescription() + QStringLiteral(": ") + paintedText(label->text());
+    return told.join(QLatin1StringView(". "));
+}
+
+void FrmVorbel::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedSave(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrmVorbel::dropEvent(QDropEvent* event) {
+    const auto save = droppedSave(*event->mimeData());
+    if (!save) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Once the drop has ended: the program that the save came from waits for its end, and the
+    // load may show a box that waits for the user.
+    QMetaObject::invokeMethod(
+        this, [this, path = *save] { loadNamedFile(path); }, Qt::QueuedConnection);
 }
 
 void FrmVorbel::showFileName(const QString& caption) {
