@@ -3,8 +3,8 @@
 #include "ui/file_lists/directory_list.h"
 
 #include "ui/file_lists/file_system_roots.h"
-#include "ui/widgets/screen_reader_notice.h"
 
+#include <QAccessible>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +29,11 @@ public:
         setSourceModel(directories);
     }
 
-    // `directory` absolute and clean, with '/' separators.
-    void open(const QString& directory) {
+    // `directory` absolute and clean, with '/' separators; `inside` what a screen reader hears of
+    // the directories in it.
+    void open(const QString& directory, const QString& inside) {
         m_open = directory;
+        m_inside = inside;
         invalidateFilter();
     }
 
@@ -41,6 +43,9 @@ public:
         // A root as the user types it, "C:\" rather than the volume's label.
         if (role == Qt::DisplayRole && !index.parent().isValid())
             return file_system::shownPath(filePath(index));
+        // A screen reader hears the open directory's name with what is in it.
+        if (role == Qt::AccessibleTextRole && filePath(index) == m_open)
+            return data(index, Qt::DisplayRole).toString() + QStringLiteral(", ") + m_inside;
         return QSortFilterProxyModel::data(index, role);
     }
 
@@ -68,6 +73,7 @@ private:
     QIcon m_openIcon;
     QIcon m_closedIcon;
     QString m_open;
+    QString m_inside;
 };
 
 DirectoryList::DirectoryList(QWidget* parent)
@@ -84,10 +90,11 @@ DirectoryList::DirectoryList(QWidget* parent)
     setIndentation(10);
     setUniformRowHeights(true);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        // Nothing else a screen reader hears says that another directory is open, or that Enter
-        // on the open one did nothing.
+        // The current entry is the one opened, and Qt tells a screen reader nothing of it: it had
+        // the focus already. Told again once the list has been laid out anew, it says what is in
+        // the directory now open.
         if (setPath(index.data(QFileSystemModel::FilePathRole).toString()))
-            tellScreenReader(*window(), openedNotice());
+            QMetaObject::invokeMethod(this, &DirectoryList::announceCurrent, Qt::QueuedConnection);
     });
     // An open directory removed on disk gives way to the nearest one above it that is left.
     connect(
@@ -108,21 +115,41 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
         event->accept();
 }
 
-QString DirectoryList::openedNotice() const {
-    // Read from the disk, since the model lists a directory only some time after it is opened; in
-    // the model's order.
-    auto inside = QDir(m_path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+namespace {
+
+// The directories inside `directory`, read from the disk, since the model lists them only some
+// time after the directory is opened; in the model's order.
+QString directoriesInside(const QString& directory) {
+    auto inside = QDir(directory).entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     QCollator order;
     order.setNumericMode(true);
     order.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(inside.begin(), inside.end(), order);
-    const auto name = currentIndex().data().toString();
     if (inside.isEmpty())
-        return QStringLiteral("%1, no folders").arg(name);
+        return QStringLiteral("no folders");
     if (inside.size() == 1)
-        return QStringLiteral("%1, 1 folder: %2").arg(name, inside.constFirst());
-    return QStringLiteral("%1, %2 folders: %3")
-        .arg(name, QString::number(inside.size()), inside.join(QLatin1StringView(", ")));
+        return QStringLiteral("1 folder: ") + inside.constFirst();
+    return QStringLiteral("%1 folders: %2")
+        .arg(QString::number(inside.size()), inside.join(QLatin1StringView(", ")));
+}
+
+} // namespace
+
+void DirectoryList::announceCurrent() {
+    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
+        return;
+    auto* tree = QAccessible::queryAccessibleInterface(this);
+    auto* cells = tree ? tree->tableInterface() : nullptr;
+    if (!cells)
+        return;
+    // A screen reader counts the rows as they are shown.
+    int row = 0;
+    for (auto above = indexAbove(currentIndex()); above.isValid(); above = indexAbove(above))
+        ++row;
+    if (auto* cell = cells->cellAt(row, 0)) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}
@@ -136,7 +163,7 @@ bool DirectoryList::setPath(const QString& directory) {
 
     // The model watches the open directory, so the list follows what changes in it on disk.
     const auto source = m_directories->setRootPath(open);
-    m_shown->open(open);
+    m_shown->open(open, directoriesInside(open));
     collapseAll();
     for (auto step = source; step.isValid(); step = step.parent())
         expand(m_shown->mapFromSource(step));

@@ -18,7 +18,6 @@
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/design_font.h"
 #include "ui/widgets/painted_text.h"
-#include "ui/widgets/screen_reader_notice.h"
 #include "ui/widgets/twips.h"
 #include "ui/window_design/control_table.h"
 
@@ -171,8 +170,6 @@ void FrmVorbel::changeEvent(QEvent* event) {
         paintBackdrop(*centralWidget());
         colourQuitButton();
     }
-    if (event->type() == QEvent::ActivationChange)
-        tellLoadOnceActive();
     QMainWindow::changeEvent(event);
 }
 
@@ -207,9 +204,6 @@ void FrmVorbel::buildMenu() {
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
     m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
-    // The labels that show the outcome are out of the keyboard's reach.
-    m_loadToTell = true;
-    tellLoadOnceActive();
 }
 
 void FrmVorbel::loadNamedFile(const QString& path) {
@@ -217,27 +211,14 @@ void FrmVorbel::loadNamedFile(const QString& path) {
         Load_File_For_Edit(path);
 }
 
-void FrmVorbel::tellLoadOnceActive() {
-    if (!m_loadToTell || !isActiveWindow())
-        return;
-    // Queued: the window gives the focus back to its control once it is active, and a screen
-    // reader says a notice only of the window that holds the focus.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_loadToTell || !isActiveWindow())
-                return;
-            m_loadToTell = false;
-            tellScreenReader(*this, loadNotice());
-        },
-        Qt::QueuedConnection);
-}
-
-QString FrmVorbel::loadNotice() const {
-    QStringList told;
+void FrmVorbel::nameForScreenReader() {
+    // A screen reader says the name of a window that becomes active: this one when the requester
+    // closes after the load, or when the user comes back to it from another program. The title
+    // stays as designed.
+    QStringList told{windowTitle()};
     for (const auto* label : {m_fileName, m_characterName})
         told << label->accessibleDescription() + QStringLiteral(": ") + paintedText(label->text());
-    return told.join(QLatin1StringView(". "));
+    setAccessibleName(told.join(QLatin1StringView(". ")));
 }
 
 void FrmVorbel::dragEnterEvent(QDragEnterEvent* event) {
@@ -265,11 +246,13 @@ void FrmVorbel::showFileName(const QString& caption) {
     // The whole path, where the label shows it shortened.
     m_fileName->setToolTip(caption);
     m_fileName->repaint();
+    nameForScreenReader();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
     m_characterName->setCaption(caption);
     m_characterName->repaint();
+    nameForScreenReader();
 }
 
 void FrmVorbel::runPatch(const PatchCommand& command) {

@@ -63,10 +63,9 @@ private:
     void runPatch(const PatchCommand& command);
     // Once the requester or the attribute editor has closed.
     void takeFocusBack();
-    // The path and the name the labels show after a load, failed or not, are told to a screen
-    // reader once the window has the focus, where the user is back from the requester.
-    void tellLoadOnceActive();
-    [[nodiscard]] QString loadNotice() const;
+    // What a screen reader hears of the window once a load, failed or not, or the name change has
+    // changed its labels: the path and the name that they show, out of the keyboard's reach.
+    void nameForScreenReader();
 
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
@@ -76,7 +75,6 @@ private:
                           }};
     CaptionLabel* m_fileName = nullptr;
     CaptionLabel* m_characterName = nullptr;
-    bool m_loadToTell = false;
 };
 
 } // namespace vorbel
