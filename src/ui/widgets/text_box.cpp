@@ -34,8 +34,8 @@ void TextBox::fitLine() {
     const auto lacking = fontMetrics().height() - lineRoom();
     if (lacking <= 0)
         return;
-    // Taken from both, so the line stays centred in the frame; down into the frame's own pixels
-    // where the margins are too small, which the line's blank top and bottom rows then cover.
+    // Taken from both, so that the line stays centred; below zero where the margins are smaller
+    // than what it lacks, which lets the line reach into the frame's edges.
     auto margins = textMargins();
     margins.setTop(margins.top() - (lacking + 1) / 2);
     margins.setBottom(margins.bottom() - lacking / 2);

@@ -14,9 +14,6 @@ class TextBox : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
-    // The height a line of text has in the box, which a whole line of its font needs.
-    [[nodiscard]] int lineRoom() const;
-
 protected:
     // A style sets its text margins as it polishes the box, and again when it changes; the font
     // sets the line's height.
@@ -24,6 +21,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The height the box leaves a line of text, which a whole line of its font needs.
+    [[nodiscard]] int lineRoom() const;
     void fitLine();
 };
 
