@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a test of what a screen reader hears from the real program (accessibility_tree.py,
-# keyboard_walk.py) on a private X server and a private session bus, where the accessibility bus
+# keyboard_walk.py, saves_given.py) on a private X server and a private session bus, where the accessibility bus
 # starts on demand, in a home directory with the saves the tests load. Needs at-spi2-core,
 # python3-pyatspi and dbus-daemon.
 # Usage: accessibility.sh TEST_SCRIPT PATH_TO_VORBEL

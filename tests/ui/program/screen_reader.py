@@ -67,9 +67,10 @@ def child_names(node):
     return [child.name for child in node if child is not None]
 
 
-def application():
+def application(pid=None):
+    """The program on the accessibility bus; where `pid` is given, the run of it with that id."""
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "Vorbel":
+        if app is not None and app.name == "Vorbel" and pid in (None, app.get_process_id()):
             return app
     return None
 
