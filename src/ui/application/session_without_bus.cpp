@@ -9,6 +9,7 @@
 
 namespace vorbel {
 
+#ifdef Q_OS_LINUX
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -32,6 +33,7 @@ void leaveOutRuntimeDirectoryWarnings(QtMsgType type, const QMessageLogContext& 
 }
 
 } // namespace
+#endif
 
 SessionWithoutBus::SessionWithoutBus() {
 #ifdef Q_OS_LINUX
@@ -55,6 +57,7 @@ SessionWithoutBus::~SessionWithoutBus() {
 }
 
 void SessionWithoutBus::started() {
+#ifdef Q_OS_LINUX
     if (!m_redirected)
         return;
     m_redirected = false;
@@ -63,6 +66,7 @@ void SessionWithoutBus::started() {
         qputenv("TMPDIR", m_temporaryFolder);
     else
         qunsetenv("TMPDIR");
+#endif
 }
 
 } // namespace vorbel
