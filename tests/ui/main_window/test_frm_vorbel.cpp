@@ -597,12 +597,12 @@ void TestFrmVorbel::dropLoadsOnlyASave_data() {
     QTest::addColumn<bool>("taken");
     QTest::newRow("save.dat") << QStringList{QStringLiteral("save.dat")} << true;
     QTest::newRow("SAVE.DAT, as the game writes it")
-        << QStringList{QStringLiteral("SAVE.DAT")} << true;
+        << QStringList{QStringLiteral("slot02/SAVE.DAT")} << true;
     QTest::newRow("another file") << QStringList{QStringLiteral("notes.txt")} << false;
     QTest::newRow("a folder named save.dat")
         << QStringList{QStringLiteral("slot/save.dat")} << false;
     QTest::newRow("two saves") << QStringList{QStringLiteral("save.dat"),
-                                              QStringLiteral("SAVE.DAT")}
+                                              QStringLiteral("slot02/SAVE.DAT")}
                                << false;
     QTest::newRow("a save on the web")
         << QStringList{QStringLiteral("https://example.org/save.dat")} << false;
@@ -615,7 +615,8 @@ void TestFrmVorbel::dropLoadsOnlyASave() {
     QFETCH(bool, taken);
     const TempSave save(capsSave());
     const QDir slot(save.dir());
-    for (const auto* name : {"SAVE.DAT", "notes.txt"})
+    QVERIFY(slot.mkpath(QStringLiteral("slot02")));
+    for (const auto* name : {"slot02/SAVE.DAT", "notes.txt"})
         QVERIFY(QFile::copy(save.path(), slot.filePath(QString::fromLatin1(name))));
     QVERIFY(slot.mkpath(QStringLiteral("slot/save.dat")));
     QList<QUrl> urls;
