@@ -4,10 +4,11 @@
 # keyboard_walk.py, saves_given.py) on a private X server and a private session bus, where the accessibility bus
 # starts on demand, in a home directory with the saves the tests load. Needs at-spi2-core,
 # python3-pyatspi and dbus-daemon.
-# Usage: accessibility.sh TEST_SCRIPT PATH_TO_VORBEL
+# Usage: accessibility.sh TEST_SCRIPT PATH_TO_VORBEL [WHAT_THE_TEST_NEEDS_BESIDES...]
 set -euo pipefail
 script="$1"
 vorbel="$2"
+shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../support/xvfb_session.sh"
 
@@ -34,4 +35,4 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export XDG_RUNTIME_DIR="$xvfb_workdir/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The Debian interpreter, whose modules the packages install.
-HOME="$home" dbus-run-session -- /usr/bin/python3 "$here/$script" "$vorbel" "$home"
+HOME="$home" dbus-run-session -- /usr/bin/python3 "$here/$script" "$vorbel" "$home" "$@"

@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A save named on the real program's command line, as a screen reader hears it loaded.
+"""A save given to the real program without its requester, as a screen reader hears it loaded.
 
-Runs on the session bus and the X server that accessibility.sh started. A save named relative to
-the working directory, as a name typed into the requester is, is loaded at start-up; one that
-cannot be loaded gets the load's message. The main window's name says what its labels show,
-which a screen reader hears whenever the window becomes active.
-Usage: saves_given.py PATH_TO_VORBEL HOME
+Runs on the session bus and the X server that accessibility.sh started. A save named on the
+command line, relative to the working directory as a name typed into the requester is, is loaded
+at start-up; one that cannot be loaded gets the load's message. A save dragged from another
+program and dropped on the main window is loaded; another file dropped there is refused, with no
+message, and loads nothing. The main window's name says what its labels show, which a screen
+reader hears whenever the window becomes active.
+Usage: saves_given.py PATH_TO_VORBEL HOME PATH_TO_DRAG_SOURCE
 """
 
 import os
@@ -17,9 +19,12 @@ import pyatspi
 
 from screen_reader import Checks, Events, application, find, keys, until, window
 
-vorbel, home = sys.argv[1:3]
+vorbel, home, drag_source = sys.argv[1:4]
 slot = os.path.join(home, "GAME", "DATA", "SLOT01")
 save = os.path.join(slot, "SAVE.DAT")
+notes = os.path.join(slot, "notes.txt")
+with open(notes, "w") as written:
+    written.write("not a save\n")
 checks = Checks()
 check = checks.check
 events = Events()
@@ -45,6 +50,32 @@ def quit(program, main):
     check("the status the program ended with", program.wait(timeout=30), 0)
 
 
+def drag(files, onto, taken):
+    """Drags the files from the drag source onto the middle of the window and drops them there;
+    what the drop came to, and the source, to be ended once the window is done with the files.
+    Where the window is to take them, the drop waits until it says so."""
+    source = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, text=True)
+    from_window = window("Drag source")
+    box = onto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", "--window", from_window, "60", "60",
+                    "mousedown", "1"], check=True)
+    check("the drag under way", source.stdout.readline().strip(), "dragging")
+    # Moving over the window, as a hand does, lets the window answer whether it takes them.
+    for step in range(1, 5):
+        subprocess.run(["xdotool", "mousemove", "--sync",
+                        str(60 + (box.x + box.width // 2 - 60) * step // 4),
+                        str(60 + (box.y + box.height // 2 - 60) * step // 4)], check=True)
+    if taken:
+        check("the window taking the save", source.stdout.readline().strip(), "taken")
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    return source.stdout.readline().strip(), source
+
+
+def ended(source):
+    source.terminate()
+    source.wait(timeout=30)
+
+
 try:
     # Named relative to the working directory, as typed into the requester.
     program, app, frame, main = run("SAVE.DAT", cwd=slot)
@@ -64,6 +95,20 @@ try:
     until("the main window to say the path", lambda: frame.name == loaded(missing, "N/A"))
     quit(program, main)
 
+    program, app, frame, main = run()
+    mark = events.mark()
+    refused, source = drag([notes], frame, taken=False)
+    ended(source)
+    check("another file dropped", refused, "refused")
+    copied, source = drag([save], frame, taken=True)
+    check("the save dropped", copied, "copied")
+    until("the save dropped to be loaded", lambda: frame.name == loaded(save, "Wanderer"))
+    ended(source)
+    check("the save dropped, loaded", frame.name, loaded(save, "Wanderer"))
+    check("boxes shown for the drops", [heard.name for heard in events.since(mark)
+                                        if heard.kind == "window:activate"
+                                        and heard.role == "alert"], [])
+    quit(program, main)
 finally:
     if program and program.poll() is None:
         program.kill()
