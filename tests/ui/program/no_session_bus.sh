@@ -60,18 +60,20 @@ press Return
 wait_until cmp -s "$save" "$xvfb_workdir/expected" || fault "the save was not patched"
 wait_until window_gone 'Vorbel'
 press alt+q
+# The processes of the run still there, by their ids.
+left() { grep -l -a -- "$marker" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3; }
 # The tracer ends once the last process it follows has ended.
 if ! wait_until eval '! kill -0 "$app_pid" 2>/dev/null'; then
-    fault "a process the program started is still running"
-    pkill -KILL -f "$marker" 2>/dev/null
+    fault "the program, or a process it started, is still running:" $(left)
+    for pid in $(left); do
+        kill -KILL "$pid" 2>/dev/null
+    done
 fi
 wait "$app_pid" || fault "the program ended with status $?"
 app_pid=
+[[ -z "$(left)" ]] || fault "processes left running:" $(left)
 
-left="$(grep -l -a -- "$marker" /proc/[0-9]*/environ 2>/dev/null)"
-[[ -z "$left" ]] || fault "processes left running:" "$left"
-
-started="$(grep -h ' execve(' "$trace".* | grep -v -F "execve(\"$vorbel\"")"
+started="$(grep -h '^execve(' "$trace".* | grep -v -F "execve(\"$vorbel\"")"
 [[ -z "$started" ]] || fault "programs started:" "$started"
 
 # Calls that changed the file system, and opens for writing, that succeeded.
