@@ -142,7 +142,9 @@ void DirectoryList::announceCurrent() {
     auto* cells = tree ? tree->tableInterface() : nullptr;
     if (!cells)
         return;
-    // A screen reader counts the rows as they are shown.
+    // The rows as they are shown, laid out anew for the directory opened: a cell made from a row
+    // of the layout before would hold an index that the model no longer has.
+    executeDelayedItemsLayout();
     int row = 0;
     for (auto above = indexAbove(currentIndex()); above.isValid(); above = indexAbove(above))
         ++row;
