@@ -3,8 +3,10 @@
 #include "ui/application/program_start.h"
 
 #include "ui/application/application_identity.h"
+#include "ui/application/command_line.h"
 #include "ui/application/font_engine.h"
 #include "ui/application/font_listing.h"
+#include "ui/application/session_without_bus.h"
 #include "ui/application/window_system_start.h"
 #include "ui/main_window/frm_vorbel.h"
 
@@ -14,10 +16,17 @@ namespace vorbel {
 
 int runProgram(int argc, char* argv[],
                const std::function<void(const QWidget& window)>& beforeShown) {
+    if (const auto answered = answerWithoutWindow(argc, argv))
+        return *answered;
     chooseFontEngine();
     WindowSystemStart start(argc, argv);
+    SessionWithoutBus session;
     QApplication app(argc, argv);
+    session.started();
     start.started();
+    const auto request = readCommandLine(QCoreApplication::arguments());
+    if (request.endStatus)
+        return *request.endStatus;
     const auto fontListing = listFontsMeanwhile();
     setApplicationIdentity();
     FrmVorbel window;
@@ -25,6 +34,10 @@ int runProgram(int argc, char* argv[],
     if (beforeShown)
         beforeShown(window);
     window.show();
+    // Once the window is shown, over which the load's boxes open.
+    if (const auto& save = request.save)
+        QMetaObject::invokeMethod(
+            &window, [&window, path = *save] { window.loadNamedFile(path); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -46,7 +46,11 @@ protected:
 private:
     void keepLinesWhole() {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !isVisible())
+        // QMessageBox wraps only a text wider than its limit; an unwrapped one is as wide as its
+        // longest line. The box can be narrower for a moment, while the window system still
+        // reports the size it had before QMessageBox sized it, and its layout then has no height
+        // for a width to give.
+        if (!label || !isVisible() || !label->wordWrap())
             return;
         const auto longestLine =
             label->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, label->text()).width();

@@ -4,11 +4,15 @@
 
 #include "ui/file_lists/file_system_roots.h"
 
+#include <QAccessible>
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QSortFilterProxyModel>
+
+#include <algorithm>
 
 namespace vorbel {
 
@@ -25,9 +29,11 @@ public:
         setSourceModel(directories);
     }
 
-    // `directory` absolute and clean, with '/' separators.
-    void open(const QString& directory) {
+    // `directory` absolute and clean, with '/' separators; `inside` what a screen reader hears of
+    // the directories in it.
+    void open(const QString& directory, const QString& inside) {
         m_open = directory;
+        m_inside = inside;
         invalidateFilter();
     }
 
@@ -37,6 +43,9 @@ public:
         // A root as the user types it, "C:\" rather than the volume's label.
         if (role == Qt::DisplayRole && !index.parent().isValid())
             return file_system::shownPath(filePath(index));
+        // A screen reader hears the open directory's name with what is in it.
+        if (role == Qt::AccessibleTextRole && filePath(index) == m_open)
+            return data(index, Qt::DisplayRole).toString() + QStringLiteral(", ") + m_inside;
         return QSortFilterProxyModel::data(index, role);
     }
 
@@ -64,6 +73,7 @@ private:
     QIcon m_openIcon;
     QIcon m_closedIcon;
     QString m_open;
+    QString m_inside;
 };
 
 DirectoryList::DirectoryList(QWidget* parent)
@@ -80,7 +90,11 @@ DirectoryList::DirectoryList(QWidget* parent)
     setIndentation(10);
     setUniformRowHeights(true);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        setPath(index.data(QFileSystemModel::FilePathRole).toString());
+        // The current entry is the one opened, and Qt tells a screen reader nothing of it: it had
+        // the focus already. Told again once the list has been laid out anew, it says what is in
+        // the directory now open.
+        if (setPath(index.data(QFileSystemModel::FilePathRole).toString()))
+            QMetaObject::invokeMethod(this, &DirectoryList::announceCurrent, Qt::QueuedConnection);
     });
     // An open directory removed on disk gives way to the nearest one above it that is left.
     connect(
@@ -101,6 +115,45 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
         event->accept();
 }
 
+namespace {
+
+// The directories inside `directory`, read from the disk, since the model lists them only some
+// time after the directory is opened; in the model's order.
+QString directoriesInside(const QString& directory) {
+    auto inside = QDir(directory).entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCollator order;
+    order.setNumericMode(true);
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(inside.begin(), inside.end(), order);
+    if (inside.isEmpty())
+        return QStringLiteral("no folders");
+    if (inside.size() == 1)
+        return QStringLiteral("1 folder: ") + inside.constFirst();
+    return QStringLiteral("%1 folders: %2")
+        .arg(QString::number(inside.size()), inside.join(QLatin1StringView(", ")));
+}
+
+} // namespace
+
+void DirectoryList::announceCurrent() {
+    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
+        return;
+    auto* tree = QAccessible::queryAccessibleInterface(this);
+    auto* cells = tree ? tree->tableInterface() : nullptr;
+    if (!cells)
+        return;
+    // The rows as they are shown, laid out anew for the directory opened: a cell made from a row
+    // of the layout before would hold an index that the model no longer has.
+    executeDelayedItemsLayout();
+    int row = 0;
+    for (auto above = indexAbove(currentIndex()); above.isValid(); above = indexAbove(above))
+        ++row;
+    if (auto* cell = cells->cellAt(row, 0)) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
 void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}
 
 bool DirectoryList::setPath(const QString& directory) {
@@ -112,7 +165,7 @@ bool DirectoryList::setPath(const QString& directory) {
 
     // The model watches the open directory, so the list follows what changes in it on disk.
     const auto source = m_directories->setRootPath(open);
-    m_shown->open(open);
+    m_shown->open(open, directoriesInside(open));
     collapseAll();
     for (auto step = source; step.isValid(); step = step.parent())
         expand(m_shown->mapFromSource(step));

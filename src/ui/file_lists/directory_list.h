@@ -11,7 +11,7 @@ class OpenDirectoryFilter;
 
 // The directory list: the open directory with the directories above it, indented, and the
 // directories inside it below, hidden ones included, as they are on disk now. Opening an entry
-// (double click or Enter) makes it the path.
+// (double click or Enter) makes it the path; a screen reader hears its name and what is in it.
 class DirectoryList : public QTreeView {
     Q_OBJECT
 
@@ -37,6 +37,9 @@ protected:
                       const QModelIndex& index) const override;
 
 private:
+    // Tells a screen reader that the current entry has the focus.
+    void announceCurrent();
+
     QFileSystemModel* m_directories;
     OpenDirectoryFilter* m_shown;
     QString m_path;

@@ -3,6 +3,7 @@
 #include "ui/file_lists/file_list.h"
 
 #include <QAbstractFileIconProvider>
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -16,6 +17,22 @@ namespace vorbel {
 namespace {
 
 const QString Pattern = QStringLiteral("save.dat");
+
+bool movesThroughTheList(const QKeyEvent& key) {
+    if (key.modifiers() != Qt::NoModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -43,6 +60,27 @@ FileList::FileList(QWidget* parent)
     });
 }
 
+void FileList::focusInEvent(QFocusEvent* event) {
+    // The list's own current file is gone with every new directory; a click sets its own.
+    if (event->reason() != Qt::MouseFocusReason && !currentIndex().isValid() &&
+        m_names->rowCount() > 0)
+        selectionModel()->setCurrentIndex(m_names->index(0, 0), QItemSelectionModel::NoUpdate);
+    QListView::focusInEvent(event);
+    // Qt announces the list once the focus has moved, after the current file: a screen reader then
+    // takes the list for what has the focus and says its name alone. Said again after it, the file
+    // is what the screen reader presents.
+    QMetaObject::invokeMethod(this, &FileList::announceCurrent, Qt::QueuedConnection);
+}
+
+void FileList::announceCurrent() {
+    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    // The list has one column and no header, so a file's child number is its row.
+    focus.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&focus);
+}
+
 void FileList::mousePressEvent(QMouseEvent* event) {
     m_selectedByPress = false;
     m_pressing = true;
@@ -56,6 +94,13 @@ void FileList::keyPressEvent(QKeyEvent* event) {
         !selectionModel()->isSelected(current))
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     QListView::keyPressEvent(event);
+    // Qt moves the selection with the current file, but leaves both alone where there is no file
+    // to move to, which in a list of one is always.
+    if (movesThroughTheList(*event) && currentIndex().isValid()) {
+        if (!selectionModel()->isSelected(currentIndex()))
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        event->accept();
+    }
 }
 
 void FileList::setDirectory(const QString& directory) {
@@ -87,6 +132,11 @@ void FileList::showFiles() {
         item->setEditable(false);
         m_names->insertRow(row, item);
     }
+}
+
+bool isSaveFileName(const QString& name) {
+    // Name filters ignore the letter case, as showFiles' listing does.
+    return QDir::match(Pattern, name);
 }
 
 QString FileList::selectedFileName() const {

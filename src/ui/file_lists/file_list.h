@@ -28,12 +28,18 @@ signals:
     void fileClicked();
 
 protected:
+    // Taking the focus, the list makes its first file the current one, if none is, and announces
+    // it to a screen reader after the list itself.
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Return and Enter on a file pick it, if it is not picked yet, and go on to the window, whose
-    // default button loads it.
+    // default button loads it. The arrow keys pick the file they move to, or the current one
+    // where there is none to move to.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tells a screen reader that the current file has the focus.
+    void announceCurrent();
     // Brings the rows in line with the directory's files, keeping the rows of those still there.
     void showFiles();
 
@@ -47,5 +53,8 @@ private:
     bool m_pressing = false;
     bool m_selectedByPress = false;
 };
+
+// Whether the file list shows a file of that name.
+[[nodiscard]] bool isSaveFileName(const QString& name);
 
 } // namespace vorbel

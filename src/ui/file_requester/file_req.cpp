@@ -181,12 +181,17 @@ void FileReq::Btn_Cancel_Click() {
     reject();
 }
 
+bool FileReq::namesAFile(const QString& typed, Dialogs& dialogs) {
+    if (!typed.isEmpty())
+        return true;
+    dialogs.message(NoFileName);
+    return false;
+}
+
 void FileReq::btn_Load_Click() {
     const auto typed = m_fileName->text();
-    if (typed.isEmpty()) {
-        m_dialogs.message(NoFileName);
+    if (!namesAFile(typed, m_dialogs))
         return;
-    }
     auto directory = m_files->directory();
     if (!directory.endsWith(QDir::separator()))
         directory += QDir::separator();

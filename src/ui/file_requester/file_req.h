@@ -28,6 +28,10 @@ public:
     void Btn_Cancel_Click();
     void btn_Load_Click();
 
+    // Whether `typed`, as "Load" takes it from the name box, names a file; if not, the user is told
+    // so as "Load" tells it. A path given another way is checked the same.
+    [[nodiscard]] static bool namesAFile(const QString& typed, Dialogs& dialogs);
+
 signals:
     // "Load" composed the full path; whoever loads it has done so when this returns, before the
     // requester closes.

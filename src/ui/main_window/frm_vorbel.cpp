@@ -10,17 +10,20 @@
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 #include "ui/file_requester/file_req.h"
+#include "ui/main_window/dropped_save.h"
 #include "ui/main_window/main_window_texts.h"
 #include "ui/main_window/menu_bar.h"
 #include "ui/pictures/pictures.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/design_font.h"
+#include "ui/widgets/painted_text.h"
 #include "ui/widgets/twips.h"
 #include "ui/window_design/control_table.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -112,6 +115,7 @@ FrmVorbel::FrmVorbel(Dialogs* dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Vorbel v1.09"));
     buildWindow();
     buildMenu();
+    setAcceptDrops(true);
 
     adjustSize();
     const auto screenArea = screen()->availableGeometry();
@@ -193,10 +197,48 @@ void FrmVorbel::buildMenu() {
         menuBar()->setActiveAction(help->menuAction());
         help->setActiveAction(help->actions().constFirst());
     });
+    // F1 shows the help, as in most programs, without a key shown beside the menu's item.
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+            &FrmVorbel::Helptext_Click);
 }
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
     m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
+}
+
+void FrmVorbel::loadNamedFile(const QString& path) {
+    if (FileReq::namesAFile(path, m_dialogs))
+        Load_File_For_Edit(path);
+}
+
+void FrmVorbel::nameForScreenReader() {
+    // A screen reader says the name of a window that becomes active: this one when the requester
+    // closes after the load, or when the user comes back to it from another program. The title
+    // stays as designed.
+    QStringList told{windowTitle()};
+    for (const auto* label : {m_fileName, m_characterName})
+        told << label->accessibleDescription() + QStringLiteral(": ") + paintedText(label->text());
+    setAccessibleName(told.join(QLatin1StringView(". ")));
+}
+
+void FrmVorbel::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedSave(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrmVorbel::dropEvent(QDropEvent* event) {
+    const auto save = droppedSave(*event->mimeData());
+    if (!save) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Once the drop has ended: the program that the save came from waits for its end, and the
+    // load may show a box that waits for the user.
+    QMetaObject::invokeMethod(
+        this, [this, path = *save] { loadNamedFile(path); }, Qt::QueuedConnection);
 }
 
 void FrmVorbel::showFileName(const QString& caption) {
@@ -204,11 +246,13 @@ void FrmVorbel::showFileName(const QString& caption) {
     // The whole path, where the label shows it shortened.
     m_fileName->setToolTip(caption);
     m_fileName->repaint();
+    nameForScreenReader();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
     m_characterName->setCaption(caption);
     m_characterName->repaint();
+    nameForScreenReader();
 }
 
 void FrmVorbel::runPatch(const PatchCommand& command) {

@@ -22,6 +22,9 @@ public:
     [[nodiscard]] const LoadedSave& save() const { return m_save; }
 
     void Load_File_For_Edit(const QString& PathAndName);
+    // Loads a save named without the requester, on the command line or by a drop, as the
+    // requester's "Load" would load it typed into its name box.
+    void loadNamedFile(const QString& path);
 
     void Command1_Click();
     void Command2_Click();
@@ -46,6 +49,9 @@ protected:
     // Closing the main window ends the program, even while another window is open or hidden.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A save dropped on the window is loaded; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void showFileName(const QString& caption) override;
@@ -57,6 +63,9 @@ private:
     void runPatch(const PatchCommand& command);
     // Once the requester or the attribute editor has closed.
     void takeFocusBack();
+    // What a screen reader hears of the window once a load, failed or not, or the name change has
+    // changed its labels: the path and the name that they show, out of the keyboard's reach.
+    void nameForScreenReader();
 
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;

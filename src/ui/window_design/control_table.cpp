@@ -9,9 +9,9 @@
 #include "ui/widgets/caption_label.h"
 #include "ui/widgets/caption_layout.h"
 #include "ui/widgets/picture_box.h"
+#include "ui/widgets/text_box.h"
 #include "ui/widgets/twips.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace vorbel {
@@ -29,7 +29,7 @@ QWidget* create(const ControlDesign& control, QWidget* parent) {
         return label;
     }
     case ControlKind::TextBox:
-        return new QLineEdit(caption, parent);
+        return new TextBox(caption, parent);
     case ControlKind::Picture:
         return new PictureBox(control.picture, parent);
     case ControlKind::FileList:

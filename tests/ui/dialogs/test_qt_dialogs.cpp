@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +57,7 @@ private slots:
     void boxesOpenOverTheWorkingWindow();
     void helpBoxKeepsEachLineWhole_data();
     void helpBoxKeepsEachLineWhole();
+    void boxNarrowerForAMomentSetsNoNegativeSize();
     void paintedTextLeavesOutControlCharactersButKeepsLineBreaks();
 };
 
@@ -254,6 +256,26 @@ void TestQtDialogs::helpBoxKeepsEachLineWhole() {
         labelWidth >= longestLine,
         qPrintable(QStringLiteral("label %1, longest line %2").arg(labelWidth).arg(longestLine)));
     QCOMPARE(shownHeight, linesHeight);
+}
+
+// A short text is not wrapped, and its box is as wide as its line. The window system can still
+// report the size a box had before QMessageBox sized it, after it did: the box is then narrower
+// than its line for a moment. Qt finds nothing amiss in what the box does about it.
+void TestQtDialogs::boxNarrowerForAMomentSetsNoNegativeSize() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
+    int height = 0;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        box.setMinimumSize(0, 0);
+        box.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        box.resize(box.width() / 2, box.height());
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(&box, &change);
+        height = box.height();
+        box.accept();
+    });
+    QtDialogs dialogs;
+    dialogs.message(QStringLiteral("This will take a moment"));
+    QVERIFY(height > 0);
 }
 
 void TestQtDialogs::paintedTextLeavesOutControlCharactersButKeepsLineBreaks() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "requester_window.h"
+#include "support/qt_test_main.h"
 #include "support/save_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/file_lists/file_list.h"
@@ -17,7 +18,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -176,6 +180,8 @@ private slots:
     void removedDirectoryGivesWayToTheOneAbove();
     void loadComposesThePath();
     void fileNameFollowsEveryClickAndKey();
+    void keysPickTheFileOfAListOfOne_data();
+    void keysPickTheFileOfAListOfOne();
     void selectionLostByChangingDirectoryHandsOverTheBareName();
     void typedPathIsHandedOverUnchanged();
     void fileNameCompletesTypedPaths();
@@ -189,6 +195,8 @@ private slots:
     void onlyAnotherDriveChangesTheDirectory_data();
     void onlyAnotherDriveChangesTheDirectory();
     void directoryTreeDrawsNoFoldingArrows();
+    void textBoxesShowWholeLettersInEveryStyle_data();
+    void textBoxesShowWholeLettersInEveryStyle();
     void cancelHandsNothingOver();
 
 private:
@@ -580,6 +588,32 @@ void TestFileReq::fileNameFollowsEveryClickAndKey() {
     }
 }
 
+void TestFileReq::keysPickTheFileOfAListOfOne_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+    QTest::newRow("End") << int(Qt::Key_End);
+}
+
+// Taking the focus, the list makes its save the current file without picking it; a key that moves
+// through a list picks it, though there is nowhere to move to.
+void TestFileReq::keysPickTheFileOfAListOfOne() {
+    QFETCH(int, key);
+    const TempSave save(SaveContents);
+    Requester requester;
+    QVERIFY(QTest::qWaitForWindowActive(&requester.window));
+    requester.openDirectory(save.dir());
+    QTRY_COMPARE(listed(requester.files()).size(), 1);
+    auto* list = requester.files();
+    list->setFocus(Qt::TabFocusReason);
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("save.dat"));
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QCOMPARE(requester.fileName()->text(), QString());
+    QTest::keyClick(list, Qt::Key(key));
+    QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+    QCOMPARE(requester.fileName()->text(), QStringLiteral("save.dat"));
+}
+
 void TestFileReq::selectionLostByChangingDirectoryHandsOverTheBareName() {
     const TempSave save(SaveContents);
     QVERIFY(QDir(save.dir()).mkdir(QStringLiteral("slot02")));
@@ -835,6 +869,44 @@ void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
     QVERIFY(checked > 0);
 }
 
+void TestFileReq::textBoxesShowWholeLettersInEveryStyle_data() {
+    QTest::addColumn<QString>("style");
+    for (const auto* style : {"Fusion", "Windows", "Adwaita-Dark"})
+        QTest::newRow(style) << QString::fromLatin1(style);
+}
+
+// At their designed height of 19 pixels, the boxes' frame and text margins leave a line of the
+// design font its whole height, descenders included, however thin the style draws them.
+void TestFileReq::textBoxesShowWholeLettersInEveryStyle() {
+    QFETCH(QString, style);
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        VORBEL_QSKIP("The style is not installed here.");
+    const auto previous = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(previous); });
+    Requester requester;
+    for (const auto* name : {"Text_FileName", "Text_Directory"}) {
+        const auto* box = requester.get<QLineEdit>(name);
+        QCOMPARE(box->height(), 19);
+        // Where QLineEdit clips the line it paints.
+        QStyleOptionFrame frame;
+        frame.initFrom(box);
+        frame.rect = box->rect();
+        frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+        frame.state |= QStyle::State_Sunken;
+        const auto clip = box->style()
+                              ->subElementRect(QStyle::SE_LineEditContents, &frame, box)
+                              .marginsRemoved(box->textMargins());
+        const auto line = box->fontMetrics().height();
+        QVERIFY2(clip.height() >= line && box->rect().contains(clip),
+                 qPrintable(QStringLiteral("%1: %2 pixels for a line of %3 in a box of %4")
+                                .arg(QString::fromLatin1(name))
+                                .arg(clip.height())
+                                .arg(line)
+                                .arg(box->height())));
+    }
+}
+
 void TestFileReq::cancelHandsNothingOver() {
     const TempSave save(SaveContents);
     Requester requester;
@@ -848,5 +920,5 @@ void TestFileReq::cancelHandsNothingOver() {
     QVERIFY(requester.dialogs.boxes().empty());
 }
 
-QTEST_MAIN(TestFileReq)
+VORBEL_QTEST_MAIN(TestFileReq)
 #include "test_file_req.moc"

@@ -8,6 +8,7 @@
 #include "ui/main_window/frm_vorbel.h"
 #include "ui/main_window/main_window_texts.h"
 #include "ui/widgets/caption_label.h"
+#include "ui/widgets/painted_text.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -110,6 +113,10 @@ private slots:
     void commandsNeedALoadedFile();
     void bottleCapButtonPatchesTheLoadedSave();
     void loadShowsPathAndName();
+    void namedFileLoadsAsTypedIntoTheRequester_data();
+    void namedFileLoadsAsTypedIntoTheRequester();
+    void dropLoadsOnlyASave_data();
+    void dropLoadsOnlyASave();
     void openFileShowsTheRequesterModally();
     void requesterLoadsIntoTheWindowAndStartsAfreshEachTime();
     void focusComesBackToTheMainWindow_data();
@@ -277,6 +284,8 @@ void TestFrmVorbel::keysRunTheFocusedCommand_data() {
     QTest::newRow("F10, Return") << QStringLiteral("Command4")
                                  << QKeySequence(Qt::Key_F10, Qt::Key_Return)
                                  << vorbel::main_window_texts::helpText();
+    QTest::newRow("F1") << QStringLiteral("Command12") << QKeySequence(Qt::Key_F1)
+                        << vorbel::main_window_texts::helpText();
 }
 
 // The keys go where the keyboard sends them: to the focused button, or to the menu once it is
@@ -316,15 +325,33 @@ void TestFrmVorbel::labelsTellScreenReadersWhatTheyAre() {
                            name + QStringLiteral("|Character name"),
                            QStringLiteral("N/A|Character location")};
     };
+    // The labels are out of the keyboard's reach, so the window's name, which a screen reader
+    // says whenever the window becomes active, says what they show once a load has changed them.
+    const auto windowName = [&window] {
+        return accessibleText(&window, QAccessible::Name);
+    };
+    const auto windowHeard = [](const QString& fileName, const QString& name) {
+        return QStringLiteral("Vorbel v1.09. Loaded file: %1. Character name: %2")
+            .arg(fileName, name);
+    };
     QCOMPARE(names(), heard(QStringLiteral("No Current File"), QStringLiteral("N/A")));
+    QCOMPARE(windowName(), QStringLiteral("Vorbel v1.09"));
 
     // The name field's zero bytes are not read out.
     window.Load_File_For_Edit(save.path());
     QCOMPARE(names(), heard(save.path(), QStringLiteral("Ada")));
+    QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Ada")));
 
     dialogs.answer(vorbel::Dialogs::Answer::Yes).type(QStringLiteral("Bram"));
     QTest::mouseClick(controlOf(window, QStringLiteral("Command5")), Qt::LeftButton);
     QCOMPARE(names(), heard(save.path(), QStringLiteral("Bram")));
+    QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Bram")));
+
+    // A load that fails shows the path, and the name from before.
+    const auto missing = save.dir() + QStringLiteral("/gone/save.dat");
+    window.Load_File_For_Edit(missing);
+    QCOMPARE(windowName(), windowHeard(missing, QStringLiteral("Bram")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vorbel v1.09"));
 }
 
 // The slot's folder and the file's name are at the two ends of the path; where the whole path
@@ -524,6 +551,98 @@ void TestFrmVorbel::loadShowsPathAndName() {
     // All 23 characters of the field, the zero bytes too; only the painting leaves them out.
     QCOMPARE(name, QStringLiteral("Ada") + QString(20, QChar(0)));
     QCOMPARE(window.save().FileLoaded, 1);
+    QVERIFY(dialogs.boxes().empty());
+}
+
+void TestFrmVorbel::namedFileLoadsAsTypedIntoTheRequester_data() {
+    QTest::addColumn<QString>("named"); // in the save's directory, but for the empty name
+    QTest::addColumn<QString>("fileLabel");
+    QTest::addColumn<QString>("nameLabel");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("a save") << QStringLiteral("save.dat") << QStringLiteral("save.dat")
+                            << QStringLiteral("Ada") << QStringList();
+    QTest::newRow("no file there")
+        << QStringLiteral("gone.dat") << QStringLiteral("gone.dat") << QStringLiteral("N/A")
+        << QStringList{QStringLiteral("Error Loading File gone.dat")};
+    QTest::newRow("the empty name")
+        << QString() << QStringLiteral("No Current File") << QStringLiteral("N/A")
+        << QStringList{QStringLiteral("You must select a file!")};
+}
+
+// A save named on the command line is loaded as "Load" loads a name typed into the requester: the
+// same refusal of an empty name, the path as given, relative to the working directory, and the
+// load's own message where it fails.
+void TestFrmVorbel::namedFileLoadsAsTypedIntoTheRequester() {
+    QFETCH(QString, named);
+    QFETCH(QString, fileLabel);
+    QFETCH(QString, nameLabel);
+    QFETCH(QStringList, boxes);
+    const TempSave save(capsSave());
+    const auto workingDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(save.dir()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(workingDirectory); });
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.loadNamedFile(named);
+    const auto label = [&window](const char* name) {
+        return qobject_cast<QLabel*>(controlOf(window, QString::fromLatin1(name)))->text();
+    };
+    QCOMPARE(label("Label_FileName"), fileLabel);
+    QCOMPARE(vorbel::paintedText(label("CharacterName")), nameLabel);
+    QCOMPARE(boxTexts(dialogs), boxes);
+}
+
+void TestFrmVorbel::dropLoadsOnlyASave_data() {
+    QTest::addColumn<QStringList>("dropped"); // names in the save's directory, or addresses
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("save.dat") << QStringList{QStringLiteral("save.dat")} << true;
+    QTest::newRow("SAVE.DAT, as the game writes it")
+        << QStringList{QStringLiteral("slot02/SAVE.DAT")} << true;
+    QTest::newRow("another file") << QStringList{QStringLiteral("notes.txt")} << false;
+    QTest::newRow("a folder named save.dat")
+        << QStringList{QStringLiteral("slot/save.dat")} << false;
+    QTest::newRow("two saves") << QStringList{QStringLiteral("save.dat"),
+                                              QStringLiteral("slot02/SAVE.DAT")}
+                               << false;
+    QTest::newRow("a save on the web")
+        << QStringList{QStringLiteral("https://example.org/save.dat")} << false;
+}
+
+// A single save dropped on the window is loaded as one typed into the requester; anything else is
+// refused as it is dragged in, and dropped all the same it changes nothing and says nothing.
+void TestFrmVorbel::dropLoadsOnlyASave() {
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, taken);
+    const TempSave save(capsSave());
+    const QDir slot(save.dir());
+    QVERIFY(slot.mkpath(QStringLiteral("slot02")));
+    for (const auto* name : {"slot02/SAVE.DAT", "notes.txt"})
+        QVERIFY(QFile::copy(save.path(), slot.filePath(QString::fromLatin1(name))));
+    QVERIFY(slot.mkpath(QStringLiteral("slot/save.dat")));
+    QList<QUrl> urls;
+    for (const auto& name : dropped)
+        urls << (name.contains(u':') ? QUrl(name) : QUrl::fromLocalFile(slot.filePath(name)));
+    QMimeData data;
+    data.setUrls(urls);
+
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(window.acceptDrops());
+    const QPointF middle = window.rect().center();
+    QDragEnterEvent enter(middle.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &drop);
+    auto* fileLabel = qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Label_FileName")));
+    if (taken) {
+        QTRY_COMPARE(fileLabel->text(), QDir::toNativeSeparators(slot.filePath(dropped.first())));
+        QCOMPARE(window.save().FileLoaded, 1);
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(fileLabel->text(), QStringLiteral("No Current File"));
+    }
     QVERIFY(dialogs.boxes().empty());
 }
 

@@ -5,46 +5,23 @@ Runs on the session bus and the X server that accessibility.sh started: starts t
 a save through the file requester with real key presses, opens the attribute editor and checks
 the names, descriptions and roles a screen reader gets on the way. Every window is walked through
 as a screen reader would, and the program must not have complained about any of it.
-Usage: accessibility_tree.py PATH_TO_VORBEL PATH_TO_SAVE (in the home directory)
+Usage: accessibility_tree.py PATH_TO_VORBEL HOME (the home directory, holding save.dat)
 """
 
 import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
-vorbel, save = sys.argv[1:3]
-passed = 0
-failures = []
+from screen_reader import (Checks, application, child_names, find, keys, top_level, type_text,
+                           until, walk, window, window_gone)
 
-
-def check(what, actual, expected):
-    global passed
-    if actual == expected:
-        passed += 1
-    else:
-        failures.append(f"{what}: heard {actual!r}, expected {expected!r}")
-
-
-def until(what, probe):
-    """Polls for something to appear, at most 30 seconds."""
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit(f"timed out waiting for {what}")
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
+vorbel, home = sys.argv[1:3]
+save = os.path.join(home, "save.dat")
+checks = Checks()
+check = checks.check
 
 
 def read_all(window):
@@ -54,45 +31,6 @@ def read_all(window):
         if "Table" in pyatspi.listInterfaces(node):
             table = node.queryTable()
             table.nRows, table.nColumns
-
-
-def find(root, role, name=None, description=None):
-    for node in walk(root):
-        if (node.getRole() == role and (name is None or node.name == name)
-                and (description is None or node.description == description)):
-            return node
-    return None
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "Vorbel":
-            return app
-    return None
-
-
-def window(title):
-    def shown():
-        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                             capture_output=True, text=True).stdout.split()
-        return ids[-1] if ids else None
-    return until(f"the window {title!r}", shown)
-
-
-def window_gone(title):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                          capture_output=True).returncode != 0
-
-
-# There is no window manager: focus the window, then send it keys.
-def keys(window_id, *names):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id, "key", "--clearmodifiers",
-                    *names], check=True)
-
-
-def type_text(window_id, text):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id, "type", "--delay", "5", text],
-                   check=True)
 
 
 def click_below_entries(view):
@@ -116,10 +54,6 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
-def child_names(node):
-    return [child.name for child in node if child is not None]
-
-
 said = tempfile.TemporaryFile(mode="w+")
 program = subprocess.Popen([vorbel], stderr=said)
 try:
@@ -135,14 +69,11 @@ try:
     main = window("Vorbel v1.09")
     keys(main, "alt+o")
     requester = window("Open File")
-    dialog = until("the file requester in the tree",
-                   lambda: next((child for child in app if child is not None
-                                 and child.name == "Open File"), None))
+    dialog = top_level(app, "Open File")
     # As Qt's combo boxes say it on Linux: the drive chosen as the name, what the list is for as
     # the description, the drives as the items of the list it opens.
     drives = until("the drive list in the tree",
                    lambda: find(dialog, pyatspi.ROLE_COMBO_BOX))
-    home = os.environ["HOME"]
     check("the drive chosen", drives.name, home)
     check("what the drive list is", drives.description, "Drives")
     drive_items = [child_names(child) for child in drives]
@@ -158,7 +89,14 @@ try:
     read_all(dialog)
     # Again in a directory without a save, the only entry whose name begins with "e", so one key
     # finds it.
-    click_below_entries(find(dialog, pyatspi.ROLE_TREE, name="Directories"))
+    tree = find(dialog, pyatspi.ROLE_TREE, name="Directories")
+    # The list reads a directory on a thread of its own: the key finds the entry only once it is
+    # there, and reaches the list only once the click has given it the focus.
+    until("the directory without a save in the list",
+          lambda: find(tree, pyatspi.ROLE_TABLE_CELL, name="empty"))
+    click_below_entries(tree)
+    until("the directory list to take the focus",
+          lambda: tree.getState().contains(pyatspi.STATE_FOCUSED))
     keys(requester, "e", "Return")
     directory = find(dialog, pyatspi.ROLE_TEXT, name="Directory").queryText()
     until("the directory without a save",
@@ -177,9 +115,7 @@ try:
     check("the button's description", modify.description, "Change the Stats of your Character")
     modify.queryAction().doAction(0)
     notice = window("Vorbel")
-    read_all(until("the busy notice in the tree",
-                   lambda: next((child for child in app if child is not None
-                                 and child.name == "Vorbel"), None)))
+    read_all(top_level(app, "Vorbel"))
     keys(notice, "Return")
     editor = until("the attribute editor in the tree",
                    lambda: next((child for child in app if child is not None
@@ -201,7 +137,4 @@ said.seek(0)
 complaints = [line for line in said.read().splitlines() if "accessib" in line.lower()]
 check("what the program complained of on the way", complaints, [])
 
-for failure in failures:
-    print(failure, file=sys.stderr)
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+sys.exit(checks.report())

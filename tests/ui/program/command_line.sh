@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program's command line: --help and --version answer on standard output with status 0,
+# with no window system to reach; an unknown option or a second save is refused in one line on
+# standard error with status 2, before a window shows; a save named loads as the requester loads
+# a typed path, so "Bottle Cap Mod" patches it at once, and one that does not load says so in a
+# box and the program goes on. Needs Xvfb, xauth and xdotool.
+# Usage: command_line.sh PATH_TO_VORBEL VERSION
+set -uo pipefail
+vorbel="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+version="$2"
+source "$(dirname "$0")/../../support/xvfb_session.sh"
+
+passed=0
+failed=0
+out="$xvfb_workdir/out"
+err="$xvfb_workdir/err"
+fault() {
+    echo "$*" >&2
+    failed=$((failed + 1))
+}
+
+# The row: the status, what standard output must match (a grep pattern, or empty for nothing),
+# how many lines standard error holds, then the arguments. Each run has nothing in its
+# environment: no display, no bus.
+answers() {
+    local status="$1" said="$2" lines="$3" got=0
+    shift 3
+    env -i "$vorbel" "$@" >"$out" 2>"$err" || got=$?
+    if ((got != status)) || [[ "$(wc -l <"$err")" != "$lines" ]] ||
+        { [[ -z "$said" ]] && [[ -s "$out" ]]; } ||
+        { [[ -n "$said" ]] && ! grep -q -- "$said" "$out"; }; then
+        fault "with $*: status $got, said:" "$(cat "$out")" "and on standard error:" "$(cat "$err")"
+        return
+    fi
+    passed=$((passed + 1))
+}
+
+answers 0 '^Usage: .*vorbel \[options\] \[save\]$' 0 --help
+answers 0 '^  save  *The save.dat to load at start-up' 0 -h
+answers 0 "^vorbel $version\$" 0 --version
+answers 0 "^vorbel $version\$" 0 -platform offscreen -v
+
+save="$xvfb_workdir/slot01/save.dat"
+new_save "$save" 'Ada'
+put 149 '\x00\x00\x00\x07' "$save"
+put 197 '\x00\x00\x00\x29\xff\xff\xff\xff' "$save"
+cp "$save" "$save.expected"
+put 149 '\x00\x00\xc3\x50' "$save.expected"
+
+xvfb_start
+# Refused on a display that answers, before any window.
+refused() {
+    local got=0
+    env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" "$vorbel" "$@" >"$out" 2>"$err" || got=$?
+    if ((got != 2)) || [[ "$(wc -l <"$err")" != 1 ]] || [[ -s "$out" ]] ||
+        ! grep -q '^vorbel: .* See vorbel --help\.$' "$err"; then
+        fault "with $*: status $got, said:" "$(cat "$out")" "and on standard error:" "$(cat "$err")"
+        return
+    fi
+    passed=$((passed + 1))
+}
+refused --frob
+refused -x "$save"
+refused "$save" "$save.expected"
+
+press() { xdotool key --clearmodifiers "$@"; }
+focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+focused_window() {
+    local id
+    id="$(window_named "$1")"
+    wait_until focus_on "$id"
+    echo "$id"
+}
+quit() {
+    local status=0
+    keys_to "$1" alt+q
+    wait "$app_pid" || status=$?
+    app_pid=
+    return "$status"
+}
+
+# A save named, relative to the working directory as a typed name is, is loaded at start-up.
+(cd "$(dirname "$save")" && exec env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" \
+    HOME="$xvfb_workdir" "$vorbel" save.dat) 2>"$err" &
+app_pid=$!
+main="$(window_named 'Vorbel v1.09')"
+keys_to "$main" alt+b
+notice="$(focused_window 'Vorbel')"
+press Return
+wait_until eval '! focus_on "$notice"'
+focused_window 'Vorbel' >/dev/null
+press Return
+if wait_until cmp -s "$save" "$save.expected" && quit "$main" && [[ ! -s "$err" ]]; then
+    passed=$((passed + 1))
+else
+    fault "a save named at start-up was not patched:" "$(cat "$err")"
+fi
+
+# A path that does not load: the load's message, over the window, and the program goes on.
+env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$xvfb_workdir" \
+    "$vorbel" "$xvfb_workdir/none/save.dat" 2>"$err" &
+app_pid=$!
+main="$(window_named 'Vorbel v1.09')"
+focused_window 'Vorbel' >/dev/null
+press Return
+if wait_until window_gone 'Vorbel' && quit "$main" && [[ ! -s "$err" ]]; then
+    passed=$((passed + 1))
+else
+    fault "a save named that does not load:" "$(cat "$err")"
+fi
+
+echo "$passed passed, $failed failed"
+((failed == 0))

@@ -1,0 +1,193 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Walks the keyboard path of a blind user through the real program, as a screen reader follows it.
+
+Runs on the session bus and the X server that accessibility.sh started. With real key presses
+alone: opens the requester, goes down the directory list to the slot's folder, picks its save in
+the file list, loads it, runs "Bottle Cap Mod", changes the name, opens the attribute editor and
+quits. At each step it checks which object has the focus and the events a screen reader presents:
+the file list's save when the list takes the focus, the folder opened, the loaded file and its
+character, all without the focus moving. The program must print nothing on the way.
+Usage: keyboard_walk.py PATH_TO_VORBEL HOME (the home directory, holding GAME/DATA/SLOT01)
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import pyatspi
+
+from screen_reader import (Checks, Events, application, find, focus_window, keys, top_level,
+                           type_text, until, window, window_gone)
+
+vorbel, home = sys.argv[1:3]
+save = os.path.join(home, "GAME", "DATA", "SLOT01", "SAVE.DAT")
+checks = Checks()
+check = checks.check
+events = Events()
+
+FOCUSED = "object:state-changed:focused"
+
+
+def focus_moved(role, name=None):
+    return lambda heard: (heard.kind == FOCUSED and heard.detail == 1 and heard.role == role
+                          and name in (None, heard.name))
+
+
+def focus_after(what, mark, role, name=None):
+    """Waits for the focus to reach the object, of that role and, where given, that name, and
+    checks that it is the last to have had it."""
+    reached = events.wait(mark, focus_moved(role, name))
+    check(what, events.focus(mark), (role, name if name else reached and reached.name))
+
+
+def activated(name):
+    return lambda heard: heard.kind == "window:activate" and heard.name == name
+
+
+def press_ok(mark, box_text):
+    """Waits for the message box that says `box_text` to open since `mark`, checks that its OK has
+    the focus, and presses it. Returns where the events of what follows begin."""
+    box = events.wait(mark, activated("Vorbel"))
+    check(f"the box {box_text!r}", box is not None
+          and find(box.source, pyatspi.ROLE_LABEL, name=box_text) is not None, True)
+    focus_after(f"the focus in the box {box_text!r}", mark, "push button", "OK")
+    mark = events.mark()
+    keys(window("Vorbel"), "Return")
+    return mark
+
+
+def open_folder(requester, tree, move, name, inside, heard_inside):
+    """Moves to the folder in the directory list, once the list shows it, and opens it."""
+    until(f"the folder {name} in the directory list",
+          lambda: find(tree, pyatspi.ROLE_TABLE_CELL, name=name))
+    mark = events.mark()
+    keys(requester, move)
+    focus_after(f"the focus on the folder {name}", mark, "table cell", name)
+    mark = events.mark()
+    keys(requester, "Return")
+    # The folder, now open, has the focus again, and says what is in it.
+    opened = events.wait(mark, lambda heard: (heard.kind == FOCUSED and heard.detail == 1
+                                              and heard.name.startswith(f"{name}, ")))
+    check(f"what is heard of the folder {name} opened", opened and opened.name, heard_inside)
+    if inside:
+        until(f"the folders in {name}",
+              lambda: find(tree, pyatspi.ROLE_TABLE_CELL, name=inside))
+
+
+said = tempfile.TemporaryFile(mode="w+")
+program = subprocess.Popen([vorbel], stderr=said)
+try:
+    app = until("Vorbel on the accessibility bus", application)
+    main = window("Vorbel v1.09")
+    frame = top_level(app, "Vorbel v1.09")
+    # Nothing gives the first window the focus without a window manager: the user clicks it.
+    start = ("push button", "10mm Pistol to Turbo Plasma Rifle")
+    mark = events.mark()
+    focus_window(main)
+    focus_after("the focus in the main window, on its first button", mark, *start)
+    mark = events.mark()
+    keys(main, "alt+o")
+    requester = window("Open File")
+    dialog = top_level(app, "Open File")
+    focus_after("the focus in the requester", mark, "text", "File Name")
+
+    # Past the file list, the buttons and the directory box to the directory list, which is at
+    # the home directory.
+    tree = find(dialog, pyatspi.ROLE_TREE, name="Directories")
+    mark = events.mark()
+    keys(requester, "Tab", "Tab", "Tab", "Tab", "Tab")
+    events.wait(mark, focus_moved("tree", "Directories"))
+    check("the focus on the directory list", tree.getState().contains(pyatspi.STATE_FOCUSED),
+          True)
+    # Its first letter finds the game's folder among the home's.
+    open_folder(requester, tree, "g", "GAME", "DATA", "GAME, 1 folder: DATA")
+    open_folder(requester, tree, "Down", "DATA", "SLOT01", "DATA, 1 folder: SLOT01")
+    open_folder(requester, tree, "Down", "SLOT01", None, "SLOT01, no folders")
+
+    # On past the drive list and the name box into the file list: the list, then its save.
+    files = find(dialog, pyatspi.ROLE_LIST, name="Files")
+    until("the slot's save in the file list", lambda: files.childCount == 1)
+    keys(requester, "Tab", "Tab")
+    mark = events.mark()
+    keys(requester, "Tab")
+    events.wait(mark, focus_moved("list", "Files"))
+    focus_after("the focus entering the file list", mark, "list item", "SAVE.DAT")
+    moves = [(heard.role, heard.name) for heard in events.since(mark)
+             if heard.kind == FOCUSED and heard.detail == 1]
+    check("the list announced before its save", moves[-2:],
+          [("list", "Files"), ("list item", "SAVE.DAT")])
+    mark = events.mark()
+    keys(requester, "Down")
+    picked = events.wait(mark, lambda heard: (heard.kind == "object:state-changed:selected"
+                                              and heard.name == "SAVE.DAT" and heard.detail == 1))
+    check("Down in a list of one picks its save", picked is not None, True)
+    name_box = find(dialog, pyatspi.ROLE_TEXT, name="File Name").queryText()
+    check("the name box after Down", name_box.getText(0, -1), "SAVE.DAT" if picked else "")
+
+    # Return on the save loads it: the requester closes, the main window, active again, says
+    # what is loaded, and the focus is where it was.
+    loaded = f"Vorbel v1.09. Loaded file: {save}. Character name: Wanderer"
+    mark = events.mark()
+    keys(requester, "Return")
+    until("the requester to close", lambda: window_gone("Open File"))
+    check("what the main window says once the load is done",
+          events.wait(mark, activated(loaded)) is not None, True)
+    focus_after("the focus back where it was", mark, *start)
+    check("the window's title", subprocess.run(["xdotool", "getwindowname", main],
+                                               capture_output=True, text=True).stdout.strip(),
+          "Vorbel v1.09")
+
+    # A patch: its busy notice and its message, each closed with Return.
+    mark = events.mark()
+    keys(main, "alt+b")
+    mark = press_ok(mark, "This will take a moment")
+    mark = press_ok(mark, "Bottle caps successfully changed to 50,000")
+    focus_after("the focus after the patch", mark, *start)
+
+    # The name change: Yes to its question, the new name typed into its box, then its message.
+    mark = events.mark()
+    keys(main, "alt+c")
+    question = window("Name Change")
+    focus_after("the focus on the question's buttons", mark, "push button")
+    mark = events.mark()
+    keys(question, "alt+y")
+    changer = window("Name Changer")
+    focus_after("the focus in the name box", mark, "text")
+    type_text(changer, "Bram")
+    mark = events.mark()
+    keys(changer, "Return")
+    mark = press_ok(mark, "Name successfully changed to Bram")
+    check("the character's name shown",
+          find(frame, pyatspi.ROLE_LABEL, description="Character name").name, "Bram")
+    check("what the main window says after the name change",
+          events.wait(mark, activated(loaded.replace("Wanderer", "Bram"))) is not None, True)
+
+    # Eight Tabs on from the first button lies "Modify Attributes"; past its busy notice the
+    # editor opens at "Modify ST", and Escape closes it again.
+    mark = events.mark()
+    keys(main, *["Tab"] * 8)
+    focus_after("the focus on Modify Attributes", mark, "push button", "Modify Attributes")
+    mark = events.mark()
+    keys(main, "Return")
+    mark = press_ok(mark, "This will take a moment.")
+    focus_after("the focus in the attribute editor", mark, "push button", "Modify ST")
+    mark = events.mark()
+    keys(window("Attribute Mods"), "Escape")
+    until("the attribute editor to close", lambda: window_gone("Attribute Mods"))
+    focus_after("the focus back from the editor", mark, "push button", "Modify Attributes")
+
+    keys(main, "alt+q")
+    check("the status the program ended with", program.wait(timeout=30), 0)
+finally:
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+
+with open(save, "rb") as written:
+    contents = written.read()
+check("the bottle caps written", contents[148:152], b"\x00\x00\xc3\x50")
+check("the name written", contents[29:52], b"Bram" + bytes(19))
+said.seek(0)
+check("what the program printed on the way", said.read(), "")
+sys.exit(checks.report())

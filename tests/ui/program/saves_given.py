@@ -1,0 +1,119 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A save given to the real program without its requester, as a screen reader hears it loaded.
+
+Runs on the session bus and the X server that accessibility.sh started. A save named on the
+command line, relative to the working directory as a name typed into the requester is, is loaded
+at start-up; one that cannot be loaded gets the load's message. A save dragged from another
+program and dropped on the main window is loaded; another file dropped there is refused, with no
+message, and loads nothing. The main window's name says what its labels show, which a screen
+reader hears whenever the window becomes active.
+Usage: saves_given.py PATH_TO_VORBEL HOME PATH_TO_DRAG_SOURCE
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import pyatspi
+
+from screen_reader import Checks, Events, application, find, keys, until, window
+
+vorbel, home, drag_source = sys.argv[1:4]
+slot = os.path.join(home, "GAME", "DATA", "SLOT01")
+save = os.path.join(slot, "SAVE.DAT")
+notes = os.path.join(slot, "notes.txt")
+with open(notes, "w") as written:
+    written.write("not a save\n")
+checks = Checks()
+check = checks.check
+events = Events()
+said = tempfile.TemporaryFile(mode="w+")
+program = None
+
+
+def loaded(path, name):
+    return f"Vorbel v1.09. Loaded file: {path}. Character name: {name}"
+
+
+def run(*arguments, cwd=None):
+    """Starts the program, and returns it with its main window in the tree and on the screen."""
+    program = subprocess.Popen([vorbel, *arguments], stderr=said, cwd=cwd)
+    app = until("Vorbel on the accessibility bus", lambda: application(program.pid))
+    frame = until("the main window in the tree",
+                  lambda: find(app, pyatspi.ROLE_FRAME))
+    return program, app, frame, window("Vorbel v1.09")
+
+
+def quit(program, main):
+    keys(main, "alt+q")
+    check("the status the program ended with", program.wait(timeout=30), 0)
+
+
+def drag(files, onto, taken):
+    """Drags the files from the drag source onto the middle of the window and drops them there;
+    what the drop came to, and the source, to be ended once the window is done with the files.
+    Where the window is to take them, the drop waits until it says so."""
+    source = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, text=True)
+    from_window = window("Drag source")
+    box = onto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", "--window", from_window, "60", "60",
+                    "mousedown", "1"], check=True)
+    check("the drag under way", source.stdout.readline().strip(), "dragging")
+    # Moving over the window, as a hand does, lets the window answer whether it takes them.
+    for step in range(1, 5):
+        subprocess.run(["xdotool", "mousemove", "--sync",
+                        str(60 + (box.x + box.width // 2 - 60) * step // 4),
+                        str(60 + (box.y + box.height // 2 - 60) * step // 4)], check=True)
+    if taken:
+        check("the window taking the save", source.stdout.readline().strip(), "taken")
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    return source.stdout.readline().strip(), source
+
+
+def ended(source):
+    source.terminate()
+    source.wait(timeout=30)
+
+
+try:
+    # Named relative to the working directory, as typed into the requester.
+    program, app, frame, main = run("SAVE.DAT", cwd=slot)
+    until("the save named to be loaded", lambda: frame.name == loaded("SAVE.DAT", "Wanderer"))
+    check("the save named, loaded at start-up", frame.name, loaded("SAVE.DAT", "Wanderer"))
+    quit(program, main)
+
+    missing = os.path.join(home, "none", "save.dat")
+    mark = events.mark()
+    program, app, frame, main = run(missing)
+    box = events.wait(mark, lambda heard: heard.kind == "window:activate"
+                      and heard.name == "Vorbel")
+    check("the load's message for a save that is not there", box is not None
+          and find(box.source, pyatspi.ROLE_LABEL, name=f"Error Loading File {missing}")
+          is not None, True)
+    keys(window("Vorbel"), "Return")
+    until("the main window to say the path", lambda: frame.name == loaded(missing, "N/A"))
+    quit(program, main)
+
+    program, app, frame, main = run()
+    mark = events.mark()
+    refused, source = drag([notes], frame, taken=False)
+    ended(source)
+    check("another file dropped", refused, "refused")
+    copied, source = drag([save], frame, taken=True)
+    check("the save dropped", copied, "copied")
+    until("the save dropped to be loaded", lambda: frame.name == loaded(save, "Wanderer"))
+    ended(source)
+    check("the save dropped, loaded", frame.name, loaded(save, "Wanderer"))
+    check("boxes shown for the drops", [heard.name for heard in events.since(mark)
+                                        if heard.kind == "window:activate"
+                                        and heard.role == "alert"], [])
+    quit(program, main)
+finally:
+    if program and program.poll() is None:
+        program.kill()
+        program.wait()
+
+said.seek(0)
+check("what the program printed on the way", said.read(), "")
+sys.exit(checks.report())
