@@ -82,3 +82,15 @@ keys_to() {
 type_to() {
     xdotool windowfocus --sync "$1" type --delay 5 "$2"
 }
+
+# Keys and text to the window that has the X server's focus.
+press() { xdotool key --clearmodifiers "$@"; }
+typed() { xdotool type --delay 5 "$1"; }
+focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+# The window titled $1 once it is shown and has the focus.
+focused_window() {
+    local id
+    id="$(window_named "$1")"
+    wait_until focus_on "$id"
+    echo "$id"
+}

@@ -64,14 +64,6 @@ refused --frob
 refused -x "$save"
 refused "$save" "$save.expected"
 
-press() { xdotool key --clearmodifiers "$@"; }
-focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
-focused_window() {
-    local id
-    id="$(window_named "$1")"
-    wait_until focus_on "$id"
-    echo "$id"
-}
 quit() {
     local status=0
     keys_to "$1" alt+q

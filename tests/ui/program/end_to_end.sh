@@ -27,17 +27,6 @@ for save in "$first" "$second"; do
     put 149 '\x00\x00\xc3\x50' "$save.expected"
 done
 
-# Keys and text to the window that has the X server's focus.
-press() { xdotool key --clearmodifiers "$@"; }
-typed() { xdotool type --delay 5 "$1"; }
-focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
-# The window titled $1 once it is shown and has the focus.
-focused_window() {
-    local id
-    id="$(window_named "$1")"
-    wait_until focus_on "$id"
-    echo "$id"
-}
 gone() { wait_until window_gone "$1"; }
 
 xvfb_start

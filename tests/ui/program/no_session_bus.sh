@@ -37,14 +37,6 @@ env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$home" PATH=/usr/bin:/b
     2>"$xvfb_workdir/said" &
 app_pid=$!
 
-press() { xdotool key --clearmodifiers "$@"; }
-focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
-focused_window() {
-    local id
-    id="$(window_named "$1")"
-    wait_until focus_on "$id"
-    echo "$id"
-}
 main="$(window_named 'Vorbel v1.09')"
 keys_to "$main" alt+o
 focused_window 'Open File' >/dev/null
