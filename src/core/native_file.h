@@ -119,8 +119,9 @@ private:
 
 // How a step on the way to a whole new save file went: done, or stopped because a new file
 // cannot take the save's place here, so that the command writes into the save itself, or failed
-// for another reason before the save was touched.
-enum class Progress { Done, WriteInPlace, Failed };
+// for another reason before the save was touched; or, at the last step, the new file took the
+// save's place but the system could not make sure that this will outlast a power cut.
+enum class Progress { Done, WriteInPlace, Failed, Unconfirmed };
 
 // The name of the new file made beside the save named `saveName`.
 [[nodiscard]] inline QString newFileName(const QString& saveName) {
@@ -159,8 +160,8 @@ public:
     // Puts it in the save's place with one rename; from then on `save` is it, open as the save was.
     [[nodiscard]] Progress replace(OpenFile& save, QString& reason);
 
-    // Waits until the rename is on the storage device too.
-    [[nodiscard]] bool flushFolder(QString& reason);
+    // Waits until the rename is on the storage device too: Done, or Unconfirmed.
+    [[nodiscard]] Progress flushFolder(QString& reason);
 
 private:
     struct State;

@@ -442,11 +442,11 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
     return Progress::Done;
 }
 
-bool NewFile::flushFolder(QString& reason) {
+Progress NewFile::flushFolder(QString& reason) {
     if (fsync(m_state->folder) == 0)
-        return true;
+        return Progress::Done;
     reason = lastReason();
-    return false;
+    return Progress::Unconfirmed;
 }
 
 } // namespace vorbel::native

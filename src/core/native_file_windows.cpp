@@ -334,8 +334,8 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
 }
 
 // The rename was made with write-through: it is on the storage device once it returned.
-bool NewFile::flushFolder(QString&) {
-    return true;
+Progress NewFile::flushFolder(QString&) {
+    return Progress::Done;
 }
 
 } // namespace vorbel::native

@@ -71,9 +71,10 @@ std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason)
     return native::writeAt(m_file, position.offset(), bytes, reason);
 }
 
-native::Progress SaveFile::writeNewFile(native::NewFile& file, std::span<const PlacedRun> runs,
-                                        QString& reason) {
+native::Progress SaveFile::writeNewFile(std::span<const PlacedRun> runs, QString& reason) {
     using native::Progress;
+    // Gone, and removed where it did not take the save's place, by the time this returns.
+    native::NewFile file;
     auto progress = file.make(m_file, m_path, reason);
     for (const auto& run : runs)
         if (progress == Progress::Done)
@@ -85,9 +86,10 @@ native::Progress SaveFile::writeNewFile(native::NewFile& file, std::span<const P
     if (!unchanged())
         return Progress::Failed;
     progress = file.replace(m_file, reason);
-    if (progress == Progress::Done)
-        wrote(runs);
-    return progress;
+    if (progress != Progress::Done)
+        return progress;
+    wrote(runs);
+    return file.flushFolder(reason);
 }
 
 void SaveFile::wrote(std::span<const PlacedRun> runs) {
@@ -99,12 +101,11 @@ void SaveFile::wrote(std::span<const PlacedRun> runs) {
 
 Status SaveFile::write(std::span<const PlacedRun> runs) {
     QString reason;
-    native::NewFile file;
-    switch (writeNewFile(file, runs, reason)) {
+    switch (writeNewFile(runs, reason)) {
     case native::Progress::Done:
-        if (!file.flushFolder(reason))
-            return error(FileError::Operation::Confirm, reason);
         return {};
+    case native::Progress::Unconfirmed:
+        return error(FileError::Operation::Confirm, reason);
     case native::Progress::WriteInPlace:
         return writeInPlace(runs);
     case native::Progress::Failed:

@@ -70,9 +70,8 @@ private:
     [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
     // Notes what the runs written made of the file; its own change ends the watch.
     void wrote(std::span<const PlacedRun> runs);
-    // The runs in `file`, a new file that then takes the save's place, or how far that got.
-    [[nodiscard]] native::Progress writeNewFile(native::NewFile& file,
-                                                std::span<const PlacedRun> runs, QString& reason);
+    // The runs in a whole new file that then takes the save's place, or how far that got.
+    [[nodiscard]] native::Progress writeNewFile(std::span<const PlacedRun> runs, QString& reason);
     // The runs written into the file itself: the old bytes of every run kept, the runs written
     // and flushed to the storage device, provided nobody changed the file since the open. On any
     // failure it takes back what it wrote, as far as the file still holds it: the old bytes of
