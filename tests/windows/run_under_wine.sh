@@ -11,7 +11,7 @@ set -euo pipefail
 folder="$(realpath "$1")"
 build="$folder/vorbel"
 here="$(dirname "$0")"
-source "$here/../support/xvfb_session.sh"
+source "$here/../support/real_program/xvfb_session.sh"
 
 export WINEPREFIX="$folder/wine-prefix"
 rm -rf "$WINEPREFIX"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/attribute_editor/stat_mod.h"
 
-#include "support/attribute_fixture.h"
-#include "support/box_answers.h"
-#include "support/expected_texts.h"
-#include "support/file_faults.h"
-#include "support/palettes.h"
-#include "support/qt_test_main.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/attribute_fixture.h"
+#include "support/fixtures/expected_texts.h"
+#include "support/on_screen/box_answers.h"
+#include "support/on_screen/palettes.h"
+#include "support/runs/qt_test_main.h"
 #include "ui/main_window/frm_vorbel.h"
 
 #include <QAccessible>
