@@ -14,7 +14,7 @@
 #include "result_table.h"
 #include "scan_check.h"
 #include "scratch_files.h"
-#include "support/saved_search.h"
+#include "support/fixtures/saved_search.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "core/record_search.h"
 #include "core/save_file.h"
 #include "scratch_files.h"
-#include "support/saved_search.h"
+#include "support/fixtures/saved_search.h"
 
 #include <QFile>
 

@@ -26,7 +26,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORBEL_BUILD_BENCH=ON \
     -DVORBEL_BUILD_TESTS=OFF >/dev/null
 nice cmake --build build-bench --parallel "$(nproc)" --target vorbel_startup_bench >/dev/null
 
-source tests/support/xvfb_session.sh
+source tests/support/real_program/xvfb_session.sh
 trap 'status=$?; wineserver -k 2>/dev/null || true; xvfb_stop; exit $status' EXIT
 zip=(build-windows/vorbel-*-windows-x64.zip)
 unzip -q "${zip[0]}" -d "$xvfb_workdir"

@@ -4,12 +4,12 @@
 // since is never undone.
 #include "attributes/attribute_sheet.h"
 
-#include "support/attribute_fixture.h"
-#include "support/case_names.h"
-#include "support/expected_texts.h"
-#include "support/file_faults.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/attribute_fixture.h"
+#include "support/fixtures/expected_texts.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/case_names.h"
 
 #include <QFile>
 

@@ -4,9 +4,9 @@
 #include "core/save_file.h"
 
 #include "reference_attribute_scan.h"
-#include "support/attribute_fixture.h"
-#include "support/case_names.h"
-#include "support/memory_source.h"
+#include "support/fakes/memory_source.h"
+#include "support/fixtures/attribute_fixture.h"
+#include "support/runs/case_names.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "core/read_bytes.h"
 #include "core/save_file.h"
 
-#include "support/memory_source.h"
-#include "support/save_fixture.h"
+#include "support/fakes/memory_source.h"
+#include "support/fixtures/save_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "core/record_search.h"
 #include "core/save_file.h"
 
-#include "support/case_names.h"
-#include "support/file_faults.h"
-#include "support/saved_search.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/saved_search.h"
+#include "support/runs/case_names.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,9 +28,7 @@ namespace {
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
 constexpr std::int64_t MiB = std::int64_t{1} << 20;
 
-// The process's memory and a file's disk space as Linux reports them, in /proc and st_blocks;
-// elsewhere nothing (this test runs on Linux alone).
-#ifdef Q_OS_LINUX
+// The process's memory and a file's disk space as Linux reports them, in /proc and st_blocks.
 
 // A field of /proc/self/status in bytes, or nothing.
 std::optional<std::int64_t> statusBytes(const std::string& field) {
@@ -54,22 +52,6 @@ std::int64_t allocatedBytes(const QString& path) {
                ? static_cast<std::int64_t>(status.st_blocks) * 512
                : -1;
 }
-
-#else
-
-std::optional<std::int64_t> statusBytes(const std::string&) {
-    return std::nullopt;
-}
-
-bool resetPeakMemory() {
-    return false;
-}
-
-std::int64_t allocatedBytes(const QString&) {
-    return -1;
-}
-
-#endif
 
 struct LargeSave {
     const char* what;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/loaded_save.h"
 
-#include "support/file_faults.h"
-#include "support/loaded_fixture.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/loaded_fixture.h"
+#include "support/fixtures/save_fixture.h"
 
 #include <QFile>
 

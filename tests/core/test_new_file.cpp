@@ -6,9 +6,9 @@
 #include "core/read_bytes.h"
 #include "core/save_file.h"
 
-#include "support/file_faults.h"
-#include "support/save_fixture.h"
-#include "support/system_faults.h"
+#include "support/faults/file_faults.h"
+#include "support/faults/system_faults.h"
+#include "support/fixtures/save_fixture.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -6,10 +6,10 @@
 #include "core/read_bytes.h"
 #include "core/save_file.h"
 
-#include "support/case_names.h"
-#include "support/file_faults.h"
-#include "support/save_fixture.h"
-#include "support/system_faults.h"
+#include "support/faults/file_faults.h"
+#include "support/faults/system_faults.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/case_names.h"
 
 #include <QDir>
 

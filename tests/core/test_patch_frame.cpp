@@ -3,10 +3,10 @@
 #include "core/patch_command.h"
 #include "patches/count_patches.h"
 
-#include "support/expected_texts.h"
-#include "support/loaded_fixture.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/fixtures/expected_texts.h"
+#include "support/fixtures/loaded_fixture.h"
+#include "support/fixtures/save_fixture.h"
 
 #include <gtest/gtest.h>
 

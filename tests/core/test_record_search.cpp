@@ -3,13 +3,12 @@
 #include "core/record_search.h"
 
 #include "reference_search.h"
-#include "support/case_names.h"
-#include "support/file_faults.h"
-#include "support/memory_source.h"
-#include "support/save_fixture.h"
-#include "support/saved_search.h"
-
-#include <QFileInfo>
+#include "support/fakes/memory_source.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/fixtures/saved_search.h"
+#include "support/runs/case_names.h"
+#include "support/runs/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -252,23 +251,36 @@ void expectSearchRefused(const TempSave& save) {
     EXPECT_FALSE(found.error().reason.isEmpty());
 }
 
-TEST(SearchFile, APathThatIsNoRegularFileIsRefusedAndNothingIsCreated) {
-    const TempSave missing(SaveBytes(100));
-    const TempSave directory(SaveBytes(100));
-    QFile::remove(missing.path());
-    testing::replaceWithDirectory(directory.path());
-    expectSearchRefused(missing);
-    expectSearchRefused(directory);
-    EXPECT_FALSE(QFileInfo::exists(missing.path()));
+using testing::InPlaceOfTheFile;
+
+// What lies at the save's path instead of a regular file.
+struct NoRegularFile {
+    const char* what;
+    InPlaceOfTheFile kind;
+    // Windows keeps its named pipes out of the file system.
+    bool linuxOnly = false;
+};
+
+class SearchNoRegularFile : public ::testing::TestWithParam<NoRegularFile> {};
+
+TEST_P(SearchNoRegularFile, IsRefusedAndNothingIsCreated) {
+    const auto& c = GetParam();
+    const TempSave save(SaveBytes(100));
+    QString why;
+    if (!testing::putInPlaceOf(save.path(), c.kind, why))
+        GTEST_SKIP() << why.toStdString();
+    const auto before = testing::whatLiesAt(save.path());
+    expectSearchRefused(save);
+    EXPECT_EQ(testing::whatLiesAt(save.path()), before);
 }
 
-TEST(SearchFile, AFifoIsRefused) {
-    const TempSave fifo(SaveBytes(100));
-    QString why;
-    if (!testing::replaceWithFifo(fifo.path(), why))
-        GTEST_SKIP() << why.toStdString();
-    expectSearchRefused(fifo);
-}
+INSTANTIATE_TEST_SUITE_P(InItsPlace, SearchNoRegularFile,
+                         ::testing::ValuesIn(testing::rowsHere<NoRegularFile>({
+                             {"Nothing", InPlaceOfTheFile::Nothing},
+                             {"ADirectory", InPlaceOfTheFile::Directory},
+                             {"AFifo", InPlaceOfTheFile::Fifo, true},
+                         })),
+                         testing::caseNameOf<NoRegularFile>);
 
 } // namespace
 } // namespace vorbel

@@ -2,14 +2,13 @@
 #include "core/read_bytes.h"
 #include "core/save_file.h"
 
-#include "support/case_names.h"
-#include "support/file_faults.h"
-#include "support/platform.h"
-#include "support/save_fixture.h"
-#include "support/system_faults.h"
+#include "support/faults/file_faults.h"
+#include "support/faults/system_faults.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/case_names.h"
+#include "support/runs/platform.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -116,23 +115,42 @@ void expectOpenRefused(const TempSave& save, const QString& reason) {
         EXPECT_EQ(file.error().reason, reason);
 }
 
-TEST(SaveFile, OpenRefusesWhatIsNoRegularFileAndCreatesNothing) {
-    const TempSave missing;
-    const TempSave directory;
-    QFile::remove(missing.path());
-    testing::replaceWithDirectory(directory.path());
-    expectOpenRefused(missing, QString());
-    expectOpenRefused(directory, QStringLiteral("It is a directory, not a file."));
-    EXPECT_FALSE(QFileInfo::exists(missing.path()));
+using testing::InPlaceOfTheFile;
+
+// What lies at the save's path instead of a regular file, and the reason the open gives for it.
+struct NoRegularFile {
+    const char* what;
+    InPlaceOfTheFile kind;
+    // Empty: the system's own.
+    QString reason;
+    // Windows keeps its named pipes out of the file system.
+    bool linuxOnly = false;
+};
+
+class SaveFileNoRegularFile : public ::testing::TestWithParam<NoRegularFile> {};
+
+// The open makes nothing at the path: no file where there was none, nor one in the place of what
+// is there.
+TEST_P(SaveFileNoRegularFile, OpenRefusesItAndCreatesNothing) {
+    const auto& c = GetParam();
+    const TempSave save;
+    QString why;
+    if (!testing::putInPlaceOf(save.path(), c.kind, why))
+        GTEST_SKIP() << why.toStdString();
+    const auto before = testing::whatLiesAt(save.path());
+    expectOpenRefused(save, c.reason);
+    EXPECT_EQ(testing::whatLiesAt(save.path()), before);
 }
 
-TEST(SaveFile, OpenRefusesAFifo) {
-    const TempSave fifo;
-    QString why;
-    if (!testing::replaceWithFifo(fifo.path(), why))
-        GTEST_SKIP() << why.toStdString();
-    expectOpenRefused(fifo, QStringLiteral("It is not a regular file."));
-}
+INSTANTIATE_TEST_SUITE_P(InItsPlace, SaveFileNoRegularFile,
+                         ::testing::ValuesIn(testing::rowsHere<NoRegularFile>({
+                             {"Nothing", InPlaceOfTheFile::Nothing, QString()},
+                             {"ADirectory", InPlaceOfTheFile::Directory,
+                              QStringLiteral("It is a directory, not a file.")},
+                             {"AFifo", InPlaceOfTheFile::Fifo,
+                              QStringLiteral("It is not a regular file."), true},
+                         })),
+                         testing::caseNameOf<NoRegularFile>);
 
 TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
     const TempSave save(SaveBytes(100));

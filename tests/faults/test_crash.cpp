@@ -8,13 +8,13 @@
 // rename would change what the file is, the command writes in place: there only the kills after
 // a call are tried, as a write in place is whole only as far as one call is. Each run is a child
 // process, this same program started again for one command and one kill.
-#include "support/child_ending.h"
-#include "support/every_record_save.h"
-#include "support/file_faults.h"
-#include "support/platform.h"
-#include "support/save_fixture.h"
-#include "support/skipped_cases.h"
-#include "support/system_faults.h"
+#include "support/faults/child_ending.h"
+#include "support/faults/file_faults.h"
+#include "support/faults/system_faults.h"
+#include "support/fixtures/every_record_save.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/platform.h"
+#include "support/runs/skipped_cases.h"
 
 #include "writing_commands.h"
 

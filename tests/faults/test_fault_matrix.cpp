@@ -8,13 +8,13 @@
 // impossible or wrong, no success is shown and the message names the failure and the path.
 #include "ui/main_window/frm_vorbel.h"
 
-#include "support/every_record_save.h"
-#include "support/file_faults.h"
-#include "support/platform.h"
-#include "support/qt_test_main.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
-#include "support/system_faults.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/faults/file_faults.h"
+#include "support/faults/system_faults.h"
+#include "support/fixtures/every_record_save.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/platform.h"
+#include "support/runs/qt_test_main.h"
 
 #include <QApplication>
 #include <QDir>

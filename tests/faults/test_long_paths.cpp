@@ -3,9 +3,9 @@
 // what it writes at a short path, and leaves nothing beside the save. On Windows, where the
 // system refuses a path of 260 characters and more in the short form unless the machine lifts
 // that limit, every such path the program's own code hands to the system is in the extended form.
-#include "support/every_record_save.h"
-#include "support/save_fixture.h"
-#include "support/system_faults.h"
+#include "support/faults/system_faults.h"
+#include "support/fixtures/every_record_save.h"
+#include "support/fixtures/save_fixture.h"
 
 #include "writing_commands.h"
 

@@ -7,9 +7,9 @@
 // made it), never a mix; a killed run leaves at most one file beside it. The saves lie in memory
 // where the system has a file system there, so that the many runs do not wait for a disk; the
 // kills land in the same system calls as on a disk.
-#include "support/every_record_save.h"
-#include "support/save_fixture.h"
-#include "support/skipped_cases.h"
+#include "support/fixtures/every_record_save.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/skipped_cases.h"
 
 #include "writing_commands.h"
 

@@ -9,8 +9,8 @@
 #include "patches/stack_exchanges.h"
 #include "patches/weapon_patches.h"
 
-#include "support/loaded_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/fixtures/loaded_fixture.h"
 
 namespace vorbel::testing {
 

@@ -7,7 +7,7 @@
 #include "attributes/attribute_scan.h"
 
 #include "attributes/reference_attribute_scan.h"
-#include "support/memory_source.h"
+#include "support/fakes/memory_source.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include "core/record_search.h"
 
 #include "core/reference_search.h"
-#include "support/memory_source.h"
+#include "support/fakes/memory_source.h"
 
 #include <QByteArray>
 

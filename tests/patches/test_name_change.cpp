@@ -2,11 +2,11 @@
 #include "core/loaded_save.h"
 #include "patches/name_change.h"
 
-#include "support/expected_texts.h"
-#include "support/file_faults.h"
-#include "support/loaded_fixture.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/expected_texts.h"
+#include "support/fixtures/loaded_fixture.h"
+#include "support/fixtures/save_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The patch commands on saves made in the test: the record each rewrites, the bytes it writes
+// there, and the boxes it shows.
 #include "core/loaded_save.h"
 #include "core/patch_command.h"
 #include "patches/item_swaps.h"
@@ -6,28 +8,21 @@
 #include "patches/weapon_patches.h"
 
 #include "core/reference_search.h"
-#include "support/expected_texts.h"
-#include "support/file_faults.h"
-#include "support/loaded_fixture.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
-
-#include <QFile>
+#include "patch_runs.h"
+#include "support/fixtures/expected_texts.h"
+#include "support/fixtures/save_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace vorbel {
 namespace {
 
 using testing::Box;
 using testing::Busy;
+using testing::Fill;
 using testing::NotFound;
 using testing::okBox;
 using testing::SaveBytes;
-using testing::ScriptedDialogs;
 using testing::TempSave;
 
 const QString AmmoNotFound = QStringLiteral("Unable to find apropriate data for ammo");
@@ -36,8 +31,6 @@ const QString StimPaksToRadAways = QStringLiteral("StimPaks successfully changed
 const QString RadAwaysToRadX = QStringLiteral("RadAways successfully changed to 100 Rad-X");
 const QString RadXToStimPaks = QStringLiteral("Rad-X successfully changed to 1000 StimPaks");
 
-// Background bytes that no image holds, so a stray write always shows.
-constexpr char Fill = '\x5A';
 constexpr std::uint8_t OtherItem = 0x63;
 
 QByteArray imageOf(const PatchTarget& target) {
@@ -54,25 +47,8 @@ QByteArray patched(QByteArray file, const QByteArray& image, std::int64_t keyPos
     return file;
 }
 
-std::vector<Box> run(const PatchCommand& command, const QString& path) {
-    ScriptedDialogs dialogs;
-    runPatchCommand(command, testing::loadedAt(path), dialogs);
-    return dialogs.boxes();
-}
-
 std::vector<Box> run(const PatchCommand& command, const TempSave& file) {
-    return run(command, file.path());
-}
-
-// Lays `bytes` down as save.dat on `disk` and fills the disk to its last byte.
-QString saveOnFullDisk(const testing::TinyDisk& disk, const QByteArray& bytes) {
-    const auto path = disk.filePath(QStringLiteral("save.dat"));
-    QFile seed(path);
-    if (!seed.open(QIODevice::WriteOnly) || seed.write(bytes) != bytes.size())
-        qFatal("cannot lay the save down on the tiny disk");
-    seed.close();
-    disk.fill();
-    return path;
+    return testing::run(command, file.path());
 }
 
 struct SingleRecordRow {
@@ -269,59 +245,6 @@ TEST(StackExchanges, AnEarlierRecordWithTheNextKeyIsTheOneRewritten) {
     EXPECT_EQ(run(patches::radAwayToRadX(), file),
               std::vector({okBox(Busy), okBox(RadAwaysToRadX)}));
     EXPECT_EQ(file.contents(), patched(first, imageOf(patches::radAwayToRadX().targets[0]), 100));
-}
-
-TEST(PatchCommands, AFullDiskIsReportedAndTheFileKeepsItsBytes) {
-    QString why;
-    const auto disk = testing::TinyDisk::mount(why);
-    if (!disk)
-        GTEST_SKIP() << why.toStdString();
-    const SaveBytes before = SaveBytes(4096, Fill).record(47, 4092);
-    const auto path = saveOnFullDisk(*disk, before);
-
-    const auto boxes = run(patches::firstAidKitToStealthBoy(), path);
-
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("Could not write the save file\r") + path))
-        << boxes[1].text.toStdString();
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before.data());
-}
-
-// Both records go to the file in one write; the ammunition image of the Alien Blaster reaches 44
-// bytes past its key byte, so with its record at the end of the file it must grow the file, and
-// on a full disk that write fails. Neither record changes: the weapon, the ammunition record and
-// the file's length stay as they were, and the last box is the write failure with the path and
-// the system's reason, instead of the success message.
-TEST(PatchCommands, AFullDiskAtTheAmmunitionChangesNeitherRecord) {
-    QString why;
-    const auto disk = testing::TinyDisk::mount(why);
-    if (!disk)
-        GTEST_SKIP() << why.toStdString();
-    const auto& command = patches::desertEagleToAlienBlaster();
-    const auto& weapon = command.targets.at(0);
-    const auto& ammo = command.targets.at(1);
-    constexpr std::int64_t Length = 4096;
-    const SaveBytes before =
-        SaveBytes(Length, Fill)
-            .record(static_cast<std::uint8_t>(weapon.searchKey.front()), 300)
-            .record(static_cast<std::uint8_t>(ammo.searchKey.front()), Length - 4);
-    ASSERT_GT(Length - 4 - 52 + static_cast<std::int64_t>(ammo.image.size()), Length)
-        << "the ammunition image must reach past the end of the file";
-    const auto path = saveOnFullDisk(*disk, before);
-
-    const auto boxes = run(command, path);
-
-    const auto reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
-    EXPECT_EQ(boxes,
-              std::vector({okBox(Busy), okBox(QStringLiteral("Could not write the save file\r") +
-                                              path + QLatin1Char('\r') + reason)}));
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll().toHex(' '), before.data().toHex(' '));
-    after.close();
-    EXPECT_EQ(testing::descriptorsOpenOn(path), 0);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 # silently and checks that all of it is gone again, the registry as it was before the install.
 set -euo pipefail
 here="$(dirname "$0")"
-source "$here/../support/xvfb_session.sh"
+source "$here/../support/real_program/xvfb_session.sh"
 
 installer="$(realpath "$1")"
 version="$(basename "$installer" | sed -n 's/^vorbel-\(.*\)-windows-x64\.exe$/\1/p')"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine on a private X server, in a Wine prefix made afresh in
-# the build folder, leaving out those labelled linux-only; then the smoke test of the zip's vorbel.exe
-# and the installer's; given the repository too, whether two builds of its commit make the same
-# bytes (reproducible_build.sh).
+# the build folder (a test that only Linux can run is not registered there); then the smoke test
+# of the zip's vorbel.exe and the installer's; given the repository too, whether two builds of its
+# commit make the same bytes (reproducible_build.sh).
 # Its last line is "Windows: N passed, N failed". Under CI=true a test that skips fails the run,
 # as in the Linux suites.
 # Usage: run_under_wine.sh BUILD_FOLDER [REPOSITORY]   (build-windows, as scripts/windows leaves it)
@@ -11,7 +11,7 @@ set -euo pipefail
 folder="$(realpath "$1")"
 build="$folder/vorbel"
 here="$(dirname "$0")"
-source "$here/../support/xvfb_session.sh"
+source "$here/../support/real_program/xvfb_session.sh"
 
 export WINEPREFIX="$folder/wine-prefix"
 rm -rf "$WINEPREFIX"
@@ -45,7 +45,7 @@ wineboot -i >/dev/null 2>&1
 
 log="$build/ctest-wine.log"
 ctest_status=0
-ctest --test-dir "$build" -LE "^linux-only$" --output-on-failure --no-tests=error \
+ctest --test-dir "$build" --output-on-failure --no-tests=error \
     --parallel "$(nproc)" --timeout 600 >"$log" 2>&1 || ctest_status=$?
 cat "$log"
 total="$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")"

@@ -10,7 +10,7 @@
 # right bytes. The pictures of the main window and of the requester go to $SMOKE_SCREENSHOTS
 # when it names a folder.
 set -euo pipefail
-source "$(dirname "$0")/../support/xvfb_session.sh"
+source "$(dirname "$0")/../support/real_program/xvfb_session.sh"
 
 # The next message box (titled "Vorbel") other than the one with id $1, answered with Enter.
 ok_next_box() {

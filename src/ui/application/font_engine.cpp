@@ -4,20 +4,7 @@
 
 #include <QtGlobal>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace vorbel {
-
-bool runsUnderWine() {
-#ifdef Q_OS_WIN
-    const auto ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-    return false;
-#endif
-}
 
 QByteArray platformForFontEngine(bool underWine, const QByteArray& chosen) {
     if (!underWine || !chosen.isEmpty())

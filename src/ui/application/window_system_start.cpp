@@ -3,6 +3,8 @@
 // can be made.
 #include "ui/application/window_system_start.h"
 
+#include "ui/application/held_standard_error.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -10,16 +12,9 @@
 #include <QtGlobal>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace vorbel {
 
@@ -47,9 +42,6 @@ struct Watch {
     QString xDisplay;
     std::mutex mutex;
     std::vector<Attempt> attempts;
-    // While the watch lasts, standard error goes to `held`; `original` is where it went before.
-    int original = -1;
-    int held = -1;
 };
 
 Watch watch;
@@ -141,27 +133,8 @@ QString whyNotStarted(const QString& fatal) {
     return reasons.join(QLatin1StringView("; "));
 }
 
-#ifdef Q_OS_LINUX
-void writeAll(int to, const char* bytes, qsizetype size) {
-    while (size > 0) {
-        const auto written = ::write(to, bytes, static_cast<std::size_t>(size));
-        if (written <= 0)
-            return;
-        bytes += written;
-        size -= written;
-    }
-}
-#endif
-
 [[noreturn]] void sayAndEnd(const QByteArray& line) {
-#ifdef Q_OS_LINUX
-    if (watch.original >= 0) {
-        writeAll(watch.original, line.constData(), line.size());
-        std::_Exit(1);
-    }
-#endif
-    std::fputs(line.constData(), stderr);
-    std::fflush(stderr);
+    sayOnStandardError(line);
     std::_Exit(1);
 }
 
@@ -174,41 +147,6 @@ void watchMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     }
     if (const auto previous = watch.previous)
         previous(type, context, message);
-}
-
-// The X and Wayland client libraries write their complaints straight to standard error, so it is
-// held back while Qt connects: it may all be replaced by the one line.
-void holdStandardError() {
-#ifdef Q_OS_LINUX
-    std::fflush(stderr);
-    const auto held = memfd_create("vorbel-start", MFD_CLOEXEC);
-    const auto original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (held >= 0 && original >= 0 && dup2(held, STDERR_FILENO) >= 0) {
-        watch.held = held;
-        watch.original = original;
-        return;
-    }
-    if (held >= 0)
-        close(held);
-    if (original >= 0)
-        close(original);
-#endif
-}
-
-void releaseStandardError() {
-#ifdef Q_OS_LINUX
-    if (watch.held < 0)
-        return;
-    std::fflush(stderr);
-    dup2(watch.original, STDERR_FILENO);
-    close(watch.original);
-    lseek(watch.held, 0, SEEK_SET);
-    char said[4096];
-    for (ssize_t size; (size = read(watch.held, said, sizeof said)) > 0;)
-        writeAll(STDERR_FILENO, said, size);
-    close(watch.held);
-    watch.held = watch.original = -1;
-#endif
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the requester starts, which drives it lists, and how their paths are shown.
+// Which volumes the drive list holds and how their paths are shown, on every system.
 #include "ui/file_lists/file_system_roots.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -35,29 +34,7 @@ bool isInside(const QString& path, const char* place) {
     return path == top || (path.startsWith(top) && path.at(top.size()) == u'/');
 }
 
-#ifndef Q_OS_WIN
-// Windows lists its drive letters instead.
-QList<Volume> mountedVolumes() {
-    QList<Volume> volumes;
-    for (const auto& volume : QStorageInfo::mountedVolumes()) {
-        // Single files mounted into a container are volumes too, but nothing to browse.
-        const bool ready =
-            volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir();
-        volumes.append({volume.rootPath(), volume.fileSystemType(), !volume.isReadOnly(), ready});
-    }
-    return volumes;
-}
-#endif
-
 } // namespace
-
-QString startDirectory() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\");
-#else
-    return shownPath(QDir::homePath());
-#endif
-}
 
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
@@ -89,23 +66,6 @@ QStringList drivesFrom(const QStringList& first, const QList<Volume>& volumes) {
             drives.append(entry);
     }
     return drives;
-}
-
-QStringList drives() {
-#ifdef Q_OS_WIN
-    // Every drive letter, one with no disk in it too: picking that one says "Drive Error!".
-    QStringList letters;
-    for (const auto& drive : QDir::drives())
-        letters.append(shownPath(drive.filePath()));
-    return letters;
-#else
-    QStringList first;
-    // A home directory that is gone has nothing to browse.
-    if (QFileInfo(QDir::homePath()).isDir())
-        first.append(startDirectory());
-    first.append(shownPath(QDir::rootPath()));
-    return drivesFrom(first, mountedVolumes());
-#endif
 }
 
 QString driveOf(const QString& path, const QStringList& drives) {

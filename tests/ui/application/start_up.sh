@@ -7,7 +7,7 @@
 # Usage: start_up.sh PATH_TO_VORBEL
 set -uo pipefail
 vorbel="$1"
-source "$(dirname "$0")/../../support/xvfb_session.sh"
+source "$(dirname "$0")/../../support/real_program/xvfb_session.sh"
 
 passed=0
 failed=0

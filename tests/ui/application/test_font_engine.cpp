@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The font engine's choice: FreeType under Wine, Qt's default on Windows itself and wherever a
-// platform is chosen already; and whether the program sees Wine where Wine runs it.
+// platform is chosen already.
 #include "ui/application/font_engine.h"
 
 #include <QTest>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 class TestFontEngine : public QObject {
     Q_OBJECT
@@ -15,9 +11,6 @@ class TestFontEngine : public QObject {
 private slots:
     void choosesFreeTypeOnlyUnderWine_data();
     void choosesFreeTypeOnlyUnderWine();
-#ifdef Q_OS_WIN
-    void seesWineWhereWineRuns();
-#endif
 };
 
 void TestFontEngine::choosesFreeTypeOnlyUnderWine_data() {
@@ -39,18 +32,6 @@ void TestFontEngine::choosesFreeTypeOnlyUnderWine() {
     QFETCH(QByteArray, platform);
     QCOMPARE(vorbel::platformForFontEngine(underWine, chosen), platform);
 }
-
-#ifdef Q_OS_WIN
-// Every Wine prefix has Wine's own registry key, which Windows has not.
-void TestFontEngine::seesWineWhereWineRuns() {
-    HKEY key = nullptr;
-    const bool wineKey =
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Wine", 0, KEY_READ, &key) == ERROR_SUCCESS;
-    if (wineKey)
-        RegCloseKey(key);
-    QCOMPARE(vorbel::runsUnderWine(), wineKey);
-}
-#endif
 
 QTEST_GUILESS_MAIN(TestFontEngine)
 #include "test_font_engine.moc"

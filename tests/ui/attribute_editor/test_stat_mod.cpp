@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/attribute_editor/stat_mod.h"
 
-#include "support/attribute_fixture.h"
-#include "support/box_answers.h"
-#include "support/expected_texts.h"
-#include "support/file_faults.h"
-#include "support/palettes.h"
-#include "support/qt_test_main.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/faults/file_faults.h"
+#include "support/fixtures/attribute_fixture.h"
+#include "support/fixtures/expected_texts.h"
+#include "support/on_screen/box_answers.h"
+#include "support/on_screen/palettes.h"
+#include "support/runs/qt_test_main.h"
 #include "ui/main_window/frm_vorbel.h"
 
 #include <QAccessible>
@@ -66,6 +66,21 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         shows += event->type() == QEvent::Show;
         return false;
+    }
+};
+
+// The standard attribute save, loaded into the editor as "Modify Attributes" loads it, with the
+// boxes answered from a script: where most cases start.
+struct LoadedEditor {
+    const TempSave file{testing::attributeSave()};
+    ScriptedDialogs dialogs;
+    StatModSlot slot{dialogs};
+    StatMod& window = load();
+
+private:
+    StatMod& load() {
+        slot.get().loaddata(file.path());
+        return slot.get();
     }
 };
 
@@ -153,19 +168,15 @@ void TestStatMod::layout() {
 }
 
 void TestStatMod::loaddataShowsTheValues() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
+    LoadedEditor editor;
 
-    auto& window = slot.get();
-    QCOMPARE(dialogs.boxes(), std::vector<Box>{okBox(AttributesBusy)});
-    QVERIFY(window.isVisible());
-    QCOMPARE(stats(window)->text(), displayText({5, 6, 4, 7, 5, 8, 6}));
-    QCOMPARE(window.sheet().AttributeValues, (Attributes{5, 6, 4, 7, 5, 8, 6}));
-    QCOMPARE(window.sheet().BlockPosition.value(), 204);
-    QCOMPARE(window.sheet().AttributeFile, file.path());
-    QCOMPARE(file.contents(), testing::attributeSave().data());
+    QCOMPARE(editor.dialogs.boxes(), std::vector<Box>{okBox(AttributesBusy)});
+    QVERIFY(editor.window.isVisible());
+    QCOMPARE(stats(editor.window)->text(), displayText({5, 6, 4, 7, 5, 8, 6}));
+    QCOMPARE(editor.window.sheet().AttributeValues, (Attributes{5, 6, 4, 7, 5, 8, 6}));
+    QCOMPARE(editor.window.sheet().BlockPosition.value(), 204);
+    QCOMPARE(editor.window.sheet().AttributeFile, editor.file.path());
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
 }
 
 void TestStatMod::loaddataFailureUnloadsUnshown_data() {
@@ -266,58 +277,48 @@ void TestStatMod::modifyCommands() {
     QFETCH(QString, message);
     QFETCH(int, value);
     const std::array<int, 7> before{5, 6, 4, 7, 5, 8, 6};
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    auto& window = slot.get();
-    dialogs.type(answer);
+    LoadedEditor editor;
+    editor.dialogs.type(answer);
 
     const auto button = "Command" + std::to_string(index + 1);
-    click(window, button.c_str());
+    click(editor.window, button.c_str());
 
     std::vector<Box> expected{
         okBox(AttributesBusy),
         testing::inputBox(prompt, title, QLatin1Char(' ') + QString::number(before[index]))};
     if (!message.isEmpty())
         expected.push_back(okBox(message));
-    QCOMPARE(dialogs.boxes(), expected);
+    QCOMPARE(editor.dialogs.boxes(), expected);
     auto after = before;
     after[static_cast<std::size_t>(index)] = value;
-    QCOMPARE(stats(window)->text(), displayText(after));
-    QVERIFY(window.isVisible());
-    QCOMPARE(file.contents(), testing::attributeSave().data());
+    QCOMPARE(stats(editor.window)->text(), displayText(after));
+    QVERIFY(editor.window.isVisible());
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
 }
 
 void TestStatMod::saveWritesOnlyTheSevenBytes() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    QPointer<StatMod> window = &slot.get();
-    dialogs.type(QStringLiteral("9")).type(QStringLiteral("10"));
+    LoadedEditor editor;
+    QPointer<StatMod> window = &editor.window;
+    editor.dialogs.type(QStringLiteral("9")).type(QStringLiteral("10"));
     click(*window, "Command2");
     click(*window, "Command7");
 
     click(*window, "Command8");
 
-    QCOMPARE(dialogs.boxes().back(), okBox(Saved));
+    QCOMPARE(editor.dialogs.boxes().back(), okBox(Saved));
     auto expected = testing::attributeSave();
     expected.bytes(208, {9}).bytes(228, {10});
-    QCOMPARE(file.contents(), expected.data());
+    QCOMPARE(editor.file.contents(), expected.data());
     QVERIFY(!window->isVisible());
-    QCOMPARE(slot.existing(), nullptr);
+    QCOMPARE(editor.slot.existing(), nullptr);
     QTRY_VERIFY(window.isNull());
 }
 
 void TestStatMod::saveWithoutChangesLeavesTheFileAsItWas() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    click(slot.get(), "Command8");
-    QCOMPARE(dialogs.boxes(), (std::vector<Box>{okBox(AttributesBusy), okBox(Saved)}));
-    QCOMPARE(file.contents(), testing::attributeSave().data());
+    LoadedEditor editor;
+    click(editor.slot.get(), "Command8");
+    QCOMPARE(editor.dialogs.boxes(), (std::vector<Box>{okBox(AttributesBusy), okBox(Saved)}));
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
 }
 
 void TestStatMod::saveAfterTheMainWindowMovedOnWritesTheEditorsFile() {
@@ -362,83 +363,69 @@ void TestStatMod::saveAfterTheMainWindowMovedOnWritesTheEditorsFile() {
 }
 
 void TestStatMod::saveFailureKeepsTheWindow() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    auto& window = slot.get();
-    dialogs.type(QStringLiteral("9"));
-    click(window, "Command1");
+    LoadedEditor editor;
+    editor.dialogs.type(QStringLiteral("9"));
+    click(editor.window, "Command1");
     QString why;
-    const auto readOnly = testing::ReadOnlyFile::make(file.path(), why);
+    const auto readOnly = testing::ReadOnlyFile::make(editor.file.path(), why);
     if (!readOnly)
         VORBEL_QSKIP(qPrintable(why));
 
-    click(window, "Command8");
+    click(editor.window, "Command8");
 
-    QCOMPARE(dialogs.boxes().size(), std::size_t{3});
-    QVERIFY(dialogs.boxes().back().text.contains(file.path()));
-    QCOMPARE(file.contents(), testing::attributeSave().data());
-    QVERIFY(window.isVisible());
-    QCOMPARE(slot.existing(), &window);
-    QCOMPARE(window.sheet().AttributeValues[0], Byte{9});
+    QCOMPARE(editor.dialogs.boxes().size(), std::size_t{3});
+    QVERIFY(editor.dialogs.boxes().back().text.contains(editor.file.path()));
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
+    QVERIFY(editor.window.isVisible());
+    QCOMPARE(editor.slot.existing(), &editor.window);
+    QCOMPARE(editor.window.sheet().AttributeValues[0], Byte{9});
 }
 
 void TestStatMod::cancelHidesAndLoaddataReadsAgain() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    auto& window = slot.get();
-    dialogs.type(QStringLiteral("1"));
-    click(window, "Command3");
+    LoadedEditor editor;
+    editor.dialogs.type(QStringLiteral("1"));
+    click(editor.window, "Command3");
 
-    click(window, "Command9");
-    QVERIFY(!window.isVisible());
-    QCOMPARE(slot.existing(), &window);
-    QCOMPARE(stats(window)->text(), displayText({5, 6, 1, 7, 5, 8, 6}));
+    click(editor.window, "Command9");
+    QVERIFY(!editor.window.isVisible());
+    QCOMPARE(editor.slot.existing(), &editor.window);
+    QCOMPARE(stats(editor.window)->text(), displayText({5, 6, 1, 7, 5, 8, 6}));
 
     // Again while it is open with unsaved changes, then again after Cancel.
-    slot.get().loaddata(file.path());
-    dialogs.type(QStringLiteral("2"));
-    click(window, "Command4");
-    slot.get().loaddata(file.path());
-    QCOMPARE(&slot.get(), &window);
-    QVERIFY(window.isVisible());
-    QCOMPARE(stats(window)->text(), displayText({5, 6, 4, 7, 5, 8, 6}));
-    QCOMPARE(file.contents(), testing::attributeSave().data());
+    editor.slot.get().loaddata(editor.file.path());
+    editor.dialogs.type(QStringLiteral("2"));
+    click(editor.window, "Command4");
+    editor.slot.get().loaddata(editor.file.path());
+    QCOMPARE(&editor.slot.get(), &editor.window);
+    QVERIFY(editor.window.isVisible());
+    QCOMPARE(stats(editor.window)->text(), displayText({5, 6, 4, 7, 5, 8, 6}));
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
 }
 
 void TestStatMod::closingFromTheFrameUnloadsWithoutWriting() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    QPointer<StatMod> window = &slot.get();
-    dialogs.type(QStringLiteral("9"));
+    LoadedEditor editor;
+    QPointer<StatMod> window = &editor.window;
+    editor.dialogs.type(QStringLiteral("9"));
     click(*window, "Command1");
 
     QVERIFY(window->close());
 
-    QCOMPARE(slot.existing(), nullptr);
+    QCOMPARE(editor.slot.existing(), nullptr);
     QTRY_VERIFY(window.isNull());
-    QCOMPARE(file.contents(), testing::attributeSave().data());
-    QCOMPARE(stats(slot.get())->text(), QStringLiteral("N/A"));
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
+    QCOMPARE(stats(editor.slot.get())->text(), QStringLiteral("N/A"));
 }
 
 void TestStatMod::savedZeroIsNoLongerABlock() {
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    dialogs.type(QStringLiteral("0"));
-    click(slot.get(), "Command1");
-    click(slot.get(), "Command8");
+    LoadedEditor editor;
+    editor.dialogs.type(QStringLiteral("0"));
+    click(editor.slot.get(), "Command1");
+    click(editor.slot.get(), "Command8");
 
-    slot.get().loaddata(file.path());
+    editor.slot.get().loaddata(editor.file.path());
 
-    QCOMPARE(dialogs.boxes().back(), okBox(AttributesNotFound));
-    QCOMPARE(slot.existing(), nullptr);
+    QCOMPARE(editor.dialogs.boxes().back(), okBox(AttributesNotFound));
+    QCOMPARE(editor.slot.existing(), nullptr);
 }
 
 void TestStatMod::slotCreatesAfreshAfterUnload() {
@@ -479,31 +466,27 @@ void TestStatMod::keysPressButtonsAndCancel() {
     QFETCH(QString, focus);
     QFETCH(QKeySequence, keys);
     QFETCH(QString, asks);
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    auto& window = slot.get();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto* button = window.findChild<QPushButton*>(focus);
+    LoadedEditor editor;
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    auto* button = editor.window.findChild<QPushButton*>(focus);
     button->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), button);
-    dialogs.type(QStringLiteral(" 9"));
+    editor.dialogs.type(QStringLiteral(" 9"));
 
     QTest::keySequence(static_cast<QWidget*>(nullptr), keys);
 
     // The busy notice of loaddata, then the input box if one was asked.
     QStringList titles;
-    for (const auto& box : dialogs.boxes())
+    for (const auto& box : editor.dialogs.boxes())
         titles << box.title;
     QStringList expected{QString()};
     if (!asks.isEmpty())
         expected << asks;
     QCOMPARE(titles, expected);
-    QCOMPARE(window.isVisible(), !asks.isEmpty());
+    QCOMPARE(editor.window.isVisible(), !asks.isEmpty());
     // "Cancel" keeps the window loaded.
-    QCOMPARE(slot.existing(), &window);
-    QCOMPARE(file.contents(), testing::attributeSave().data());
+    QCOMPARE(editor.slot.existing(), &editor.window);
+    QCOMPARE(editor.file.contents(), testing::attributeSave().data());
 }
 
 // The system colour for window text.
@@ -517,25 +500,21 @@ void TestStatMod::shownAgainTheFocusStartsAtTheFirstButton_data() {
 // tab order, "Modify ST", wherever it was when the editor was last used.
 void TestStatMod::shownAgainTheFocusStartsAtTheFirstButton() {
     QFETCH(bool, cancelled);
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    auto& window = slot.get();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto* first = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    LoadedEditor editor;
+    QVERIFY(QTest::qWaitForWindowActive(&editor.window));
+    auto* first = editor.window.findChild<QPushButton*>(QStringLiteral("Command1"));
     QTRY_COMPARE(QApplication::focusWidget(), first);
-    auto* luck = window.findChild<QPushButton*>(QStringLiteral("Command7"));
+    auto* luck = editor.window.findChild<QPushButton*>(QStringLiteral("Command7"));
     luck->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), luck);
     if (cancelled)
         QTest::keyClick(luck, Qt::Key_Escape);
 
-    slot.get().loaddata(file.path());
+    editor.slot.get().loaddata(editor.file.path());
 
     // The control that takes the focus when the window does.
-    QVERIFY(window.isVisible());
-    QCOMPARE(window.focusWidget(), first);
+    QVERIFY(editor.window.isVisible());
+    QCOMPARE(editor.window.focusWidget(), first);
 }
 
 void TestStatMod::coloursFollowThePalette_data() {
@@ -551,19 +530,15 @@ void TestStatMod::coloursFollowThePalette() {
     std::optional<testing::ApplicationPalette> scheme;
     if (!afterOpening)
         scheme.emplace(palette);
-    const TempSave file(testing::attributeSave());
-    ScriptedDialogs dialogs;
-    StatModSlot slot(dialogs);
-    slot.get().loaddata(file.path());
-    auto& window = slot.get();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoadedEditor editor;
+    QVERIFY(QTest::qWaitForWindowExposed(&editor.window));
     if (afterOpening)
         scheme.emplace(palette);
 
     // The application tells its windows of a new palette a moment later.
-    QTRY_COMPARE(window.grab().toImage().pixelColor(4, 4), backdrop);
-    const auto shown = window.grab().toImage();
-    const auto label = stats(window)->geometry();
+    QTRY_COMPARE(editor.window.grab().toImage().pixelColor(4, 4), backdrop);
+    const auto shown = editor.window.grab().toImage();
+    const auto label = stats(editor.window)->geometry();
     QCOMPARE(shown.pixelColor(label.topLeft() + QPoint(2, 2)), palette.color(QPalette::Base));
     QVERIFY(testing::shows(shown, label, palette.color(QPalette::Text)));
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/box_answers.h"
-#include "support/offscreen_screens.h"
+#include "support/on_screen/box_answers.h"
+#include "support/on_screen/offscreen_screens.h"
 #include "ui/dialogs/qt_dialogs.h"
 #include "ui/main_window/main_window_texts.h"
 #include "ui/widgets/painted_text.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 // The file requester as the requester tests hold it, on every system.
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
 #include "ui/file_requester/file_req.h"
 
 #include <QComboBox>

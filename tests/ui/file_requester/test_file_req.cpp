@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "requester_window.h"
-#include "support/qt_test_main.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/qt_test_main.h"
 #include "ui/file_lists/file_list.h"
 #include "ui/file_lists/file_system_roots.h"
 #include "ui/file_requester/file_req.h"
@@ -81,15 +81,9 @@ QModelIndex entryIn(const QAbstractItemModel* model, const QPersistentModelIndex
     return model->index(row(), 0, parent);
 }
 
-// Qt's combo boxes are named after the item they show on Unix, and have a name of their own
-// elsewhere.
+// Qt's combo boxes are named after the item they show on Unix.
 QString driveListName(const QComboBox* list) {
-#ifdef Q_OS_UNIX
     return list->currentText();
-#else
-    Q_UNUSED(list);
-    return QStringLiteral("Drives");
-#endif
 }
 
 // What a screen reader hears as the names of the children of `node`.

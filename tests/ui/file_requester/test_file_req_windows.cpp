@@ -3,9 +3,9 @@
 // "Drive Error!" for a drive that is not ready. The rest of its behaviour is the same on every
 // system and is tested in test_file_req, which presents drives as Linux has them.
 #include "requester_window.h"
-#include "support/qt_test_main.h"
-#include "support/save_fixture.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/fixtures/save_fixture.h"
+#include "support/runs/qt_test_main.h"
 #include "ui/file_requester/file_req.h"
 
 #include <QAbstractItemView>

@@ -2,8 +2,8 @@
 // The pictures on two screens of different scales, from the files the program is built with at
 // the stored scales and drawn at any other.
 
-#include "support/offscreen_screens.h"
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
+#include "support/on_screen/offscreen_screens.h"
 #include "ui/file_requester/file_req.h"
 #include "ui/main_window/frm_vorbel.h"
 #include "ui/pictures/picture_drawing.h"

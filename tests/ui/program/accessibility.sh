@@ -10,7 +10,7 @@ script="$1"
 vorbel="$2"
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../support/xvfb_session.sh"
+source "$here/../../support/real_program/xvfb_session.sh"
 
 # In the home directory, where the file requester opens: 400 zero bytes holding the name "Ada",
 # the attribute marker at 101 and ST to LK from 201 on; beside it a directory without a save.

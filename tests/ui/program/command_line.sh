@@ -9,7 +9,7 @@
 set -uo pipefail
 vorbel="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 version="$2"
-source "$(dirname "$0")/../../support/xvfb_session.sh"
+source "$(dirname "$0")/../../support/real_program/xvfb_session.sh"
 
 passed=0
 failed=0

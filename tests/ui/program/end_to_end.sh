@@ -8,7 +8,7 @@
 # Usage: end_to_end.sh PATH_TO_VORBEL
 set -euo pipefail
 vorbel="$1"
-source "$(dirname "$0")/../../support/xvfb_session.sh"
+source "$(dirname "$0")/../../support/real_program/xvfb_session.sh"
 
 # Two saves of 400 zero bytes holding the name "Ada" and a bottle caps record whose key byte is at
 # position 200 with 7 caps in its count field, 51 bytes before the key; the second one also holds

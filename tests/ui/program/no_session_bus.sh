@@ -9,7 +9,7 @@
 # Usage: no_session_bus.sh PATH_TO_VORBEL
 set -uo pipefail
 vorbel="$1"
-source "$(dirname "$0")/../../support/xvfb_session.sh"
+source "$(dirname "$0")/../../support/real_program/xvfb_session.sh"
 
 failed=0
 fault() {

@@ -3,7 +3,7 @@
 // caption of every window must be drawn within its caption area, and the buttons of a window must
 // show their captions in one size.
 
-#include "support/scripted_dialogs.h"
+#include "support/fakes/scripted_dialogs.h"
 #include "ui/attribute_editor/stat_mod.h"
 #include "ui/file_requester/file_req.h"
 #include "ui/main_window/frm_vorbel.h"

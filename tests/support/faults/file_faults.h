@@ -23,6 +23,17 @@ void replaceWithDirectory(const QString& path);
 [[nodiscard]] bool makeFifo(const QString& path, QString& why);
 [[nodiscard]] bool replaceWithFifo(const QString& path, QString& why);
 
+// What can lie at a file's path instead of a regular file.
+enum class InPlaceOfTheFile { Nothing, Directory, Fifo };
+
+// Puts `what` in the place of the file at `path`. False, with the reason in `why`, where the
+// system cannot have it.
+[[nodiscard]] bool putInPlaceOf(const QString& path, InPlaceOfTheFile what, QString& why);
+
+// What lies at `path`: "nothing", "a link", "a directory", "a file" or "something else" (a FIFO,
+// a device), for a test to tell that nothing was made or replaced there.
+[[nodiscard]] QString whatLiesAt(const QString& path);
+
 // Gives the file at `from` the second name `to`, on the same volume; false, with the reason in
 // `why`, where the file system has no hard links.
 [[nodiscard]] bool makeHardLink(const QString& from, const QString& to, QString& why);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design face loaded from the fonts folder beside the program, where the system lacks it.
-#include "ui/widgets/shipped_font.h"
+#include "ui/widgets/design_face.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every GoogleTest program of the suite: GoogleTest's own, but for the exit code of a
 // program whose cases passed only in part because the others skipped.
-#include "skipped_cases.h"
+#include "support/runs/skipped_cases.h"
 
 #include <gtest/gtest.h>
 

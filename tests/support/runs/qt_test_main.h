@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "skipped_cases.h"
+#include "support/runs/skipped_cases.h"
 
 #include <QTest>
 

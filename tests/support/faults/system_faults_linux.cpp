@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The test's side of the system faults on Linux: calls into the fault library preloaded into the
+// process, found by name.
 #include "system_faults.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt kept from starting a session bus and from making a runtime directory where the session has
-// neither.
+// Qt kept from starting a session bus and from making a runtime directory where the Linux session
+// has neither.
 #include "ui/application/session_without_bus.h"
 
 #include <QFileInfo>
@@ -9,7 +9,6 @@
 
 namespace vorbel {
 
-#ifdef Q_OS_LINUX
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -33,10 +32,8 @@ void leaveOutRuntimeDirectoryWarnings(QtMsgType type, const QMessageLogContext& 
 }
 
 } // namespace
-#endif
 
 SessionWithoutBus::SessionWithoutBus() {
-#ifdef Q_OS_LINUX
     // An address that libdbus neither connects to nor starts a bus for, for the whole run: the
     // bridge reaches for the bus when a window is first shown.
     if (!hasSessionBus())
@@ -49,7 +46,6 @@ SessionWithoutBus::SessionWithoutBus() {
     qputenv("TMPDIR", "/proc");
     previousHandler = qInstallMessageHandler(leaveOutRuntimeDirectoryWarnings);
     m_redirected = true;
-#endif
 }
 
 SessionWithoutBus::~SessionWithoutBus() {
@@ -57,7 +53,6 @@ SessionWithoutBus::~SessionWithoutBus() {
 }
 
 void SessionWithoutBus::started() {
-#ifdef Q_OS_LINUX
     if (!m_redirected)
         return;
     m_redirected = false;
@@ -66,7 +61,6 @@ void SessionWithoutBus::started() {
         qputenv("TMPDIR", m_temporaryFolder);
     else
         qunsetenv("TMPDIR");
-#endif
 }
 
 } // namespace vorbel
