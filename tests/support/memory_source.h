@@ -21,7 +21,9 @@ public:
                                                 std::span<Byte> buffer) const {
         const auto offset = std::min(static_cast<std::size_t>(position.offset()), m_bytes.size());
         const auto count = std::min(buffer.size(), m_bytes.size() - offset);
-        std::memcpy(buffer.data(), m_bytes.data() + offset, count);
+        // An empty buffer may have no address, which memcpy may not be given even for no bytes.
+        if (count > 0)
+            std::memcpy(buffer.data(), m_bytes.data() + offset, count);
         m_bytesRead += static_cast<std::int64_t>(count);
         return static_cast<std::int64_t>(count);
     }
