@@ -35,10 +35,12 @@ private:
     Attributes m_values{};
 };
 
-#if VORBEL_AVX2_LANES
-// The scan's step over one chunk with AVX2 lanes, for a processor that runs them.
+#if VORBEL_WIDE_LANES
+// The scan's step over one chunk with AVX2 or AVX-512 lanes, for a processor that runs them.
 [[nodiscard]] std::optional<std::size_t>
 scanAttributeChunkAvx2(const Byte* bytes, std::size_t first, std::size_t last, bool& markerFound);
+[[nodiscard]] std::optional<std::size_t>
+scanAttributeChunkAvx512(const Byte* bytes, std::size_t first, std::size_t last, bool& markerFound);
 #endif
 
 // The attribute block of the file (a save file, or any byte source), or nothing when there is

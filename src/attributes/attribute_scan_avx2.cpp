@@ -2,7 +2,7 @@
 // The attribute scan built for AVX2.
 #include "attribute_scan.h"
 
-#if VORBEL_AVX2_LANES
+#if VORBEL_WIDE_LANES
 
 #include <immintrin.h>
 

@@ -14,20 +14,23 @@ template <class Lanes> struct RecordRule {
     Byte key;
 
     // Two bytes of every match: the key byte, and a byte 255 four places after it. Few groups of
-    // a file hold both, even where the key byte, zeros and bytes 255 are everywhere.
-    VORBEL_SCAN_INLINE bool mayMatch(const Byte* at) const {
-        return !Lanes::noneInBoth(Lanes::equal(Lanes::load(at), key),
-                                  Lanes::equal(Lanes::load(at + 4), 0xFF));
+    // a file hold both, even where the key byte, zeros and bytes 255 are everywhere. Lane n is
+    // zero where the candidate at + n has both.
+    VORBEL_SCAN_INLINE auto mayMatch(const Byte* at) const {
+        return Lanes::either(Lanes::differ(Lanes::load(at, Offset<0>{}), key),
+                             Lanes::differ(Lanes::load(at, Offset<4>{}), 0xFF));
     }
 
-    VORBEL_SCAN_INLINE std::uint32_t matches(const Byte* at) const {
-        const auto zeros = Lanes::either(Lanes::either(Lanes::load(at - 3), Lanes::load(at - 2)),
-                                         Lanes::load(at - 1));
-        const auto fill = Lanes::both(Lanes::both(Lanes::load(at + 1), Lanes::load(at + 2)),
-                                      Lanes::both(Lanes::load(at + 3), Lanes::load(at + 4)));
-        return Lanes::bits(
-            Lanes::both(Lanes::both(Lanes::equal(zeros, 0), Lanes::equal(Lanes::load(at), key)),
-                        Lanes::equal(fill, 0xFF)));
+    // The other six bytes: zeros OR'd, bytes 255 AND'ed.
+    VORBEL_SCAN_INLINE std::uint64_t matches(const Byte* at) const {
+        const auto zeros = Lanes::either(
+            Lanes::either(Lanes::load(at, Offset<-3>{}), Lanes::load(at, Offset<-2>{})),
+            Lanes::load(at, Offset<-1>{}));
+        const auto fill =
+            Lanes::both(Lanes::both(Lanes::load(at, Offset<1>{}), Lanes::load(at, Offset<2>{})),
+                        Lanes::load(at, Offset<3>{}));
+        return Lanes::zeroBits(
+            Lanes::either(Lanes::either(mayMatch(at), zeros), Lanes::differ(fill, 0xFF)));
     }
 };
 

@@ -9,7 +9,9 @@ namespace vorbel {
 
 std::optional<std::size_t> findRecordKey(ByteRun bytes, std::size_t first, std::size_t last,
                                          Byte key, [[maybe_unused]] ScanLanes lanes) {
-#if VORBEL_AVX2_LANES
+#if VORBEL_WIDE_LANES
+    if (lanes == ScanLanes::Avx512)
+        return findRecordKeyAvx512(bytes.data(), first, last, key);
     if (lanes == ScanLanes::Avx2)
         return findRecordKeyAvx2(bytes.data(), first, last, key);
 #endif

@@ -29,10 +29,12 @@ inline constexpr ScanReach RecordKeyReach{3, 4};
                                                        std::size_t last, Byte key,
                                                        ScanLanes lanes = fastestLanes());
 
-#if VORBEL_AVX2_LANES
-// findRecordKey with AVX2 lanes, for a processor that runs them.
+#if VORBEL_WIDE_LANES
+// findRecordKey with AVX2 or AVX-512 lanes, for a processor that runs them.
 [[nodiscard]] std::optional<std::size_t> findRecordKeyAvx2(const Byte* bytes, std::size_t first,
                                                            std::size_t last, Byte key);
+[[nodiscard]] std::optional<std::size_t> findRecordKeyAvx512(const Byte* bytes, std::size_t first,
+                                                             std::size_t last, Byte key);
 #endif
 
 // The key position of the first item record at or after `startOffset` (1 or more) among the

@@ -2,7 +2,7 @@
 // The record search built for AVX2.
 #include "record_search.h"
 
-#if VORBEL_AVX2_LANES
+#if VORBEL_WIDE_LANES
 
 #include <immintrin.h>
 

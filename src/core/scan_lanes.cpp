@@ -1,28 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan_lanes.h"
 
-#include <array>
+#include <vector>
 
 namespace vorbel {
 
 namespace {
 
-bool processorRunsAvx2() {
-#if VORBEL_AVX2_LANES
+std::vector<ScanLanes> lanesTheProcessorRuns() {
+    std::vector<ScanLanes> lanes;
+#if VORBEL_WIDE_LANES
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        lanes.push_back(ScanLanes::Avx512);
+    if (__builtin_cpu_supports("avx2"))
+        lanes.push_back(ScanLanes::Avx2);
 #endif
+    lanes.push_back(ScanLanes::Portable);
+    return lanes;
 }
-
-constexpr std::array AllLanes{ScanLanes::Avx2, ScanLanes::Portable};
 
 } // namespace
 
 std::span<const ScanLanes> runnableLanes() {
-    static const bool avx2 = processorRunsAvx2();
-    return avx2 ? std::span(AllLanes) : std::span(AllLanes).last(1);
+    static const auto lanes = lanesTheProcessorRuns();
+    return lanes;
 }
 
 ScanLanes fastestLanes() {

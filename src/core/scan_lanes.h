@@ -4,32 +4,39 @@
 
 #include <span>
 
-// On x86-64 Linux the scans are also built for AVX2, and the one the processor runs is chosen
-// once, at the first scan. Elsewhere only the portable lanes are built: on Windows the compiler
-// cannot keep the stack aligned for AVX2's 32-byte registers.
+// On x86-64 Linux the scans are also built for AVX2 and for AVX-512, and the fastest one the
+// processor runs is chosen once, at the first scan. Elsewhere only the portable lanes are built:
+// on Windows the compiler cannot keep the stack aligned for the wider registers.
 #if defined(__x86_64__) && defined(__gnu_linux__) && (defined(__GNUC__) || defined(__clang__))
-#define VORBEL_AVX2_LANES 1
+#define VORBEL_WIDE_LANES 1
 #else
-#define VORBEL_AVX2_LANES 0
+#define VORBEL_WIDE_LANES 0
 #endif
 
-// Everything defined between these two lines is built for AVX2. The scans' own templates are
-// included between them, so that they are built for AVX2 where AVX2 lanes instantiate them; the
-// standard headers they use must have been included before.
+// Everything defined between a BEGIN and its END is built for those instructions. The scans' own
+// templates are included between them, so that they are built for them where those lanes
+// instantiate them; the standard headers they use must have been included before.
+#define VORBEL_PRAGMA(text) _Pragma(#text)
 #if defined(__clang__)
-#define VORBEL_AVX2_BEGIN                                                                          \
-    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
-#define VORBEL_AVX2_END _Pragma("clang attribute pop")
+#define VORBEL_TARGET_BEGIN(features)                                                              \
+    VORBEL_PRAGMA(clang attribute push(__attribute__((target(features))), apply_to = function))
+#define VORBEL_TARGET_END VORBEL_PRAGMA(clang attribute pop)
 #else
-#define VORBEL_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
-#define VORBEL_AVX2_END _Pragma("GCC pop_options")
+#define VORBEL_TARGET_BEGIN(features)                                                              \
+    VORBEL_PRAGMA(GCC push_options) VORBEL_PRAGMA(GCC target(features))
+#define VORBEL_TARGET_END VORBEL_PRAGMA(GCC pop_options)
 #endif
+#define VORBEL_AVX2_BEGIN VORBEL_TARGET_BEGIN("avx2")
+#define VORBEL_AVX2_END VORBEL_TARGET_END
+#define VORBEL_AVX512_BEGIN VORBEL_TARGET_BEGIN("avx512f,avx512bw")
+#define VORBEL_AVX512_END VORBEL_TARGET_END
 
 namespace vorbel {
 
 enum class ScanLanes {
     Portable, // 16 candidates at a time, in whatever vectors the compiler has for every processor
     Avx2,     // 32 candidates at a time
+    Avx512,   // 64 candidates at a time
 };
 
 // The fastest set this build holds and this processor runs.

@@ -101,7 +101,9 @@ QByteArray generatedFile(std::mt19937& random) {
     const auto pick = [&](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
     };
-    QByteArray file(static_cast<qsizetype>(pick(160)), '\0');
+    // Now and then a file long enough for the middle of a range, where the widest groups are
+    // tested four at a time.
+    QByteArray file(static_cast<qsizetype>(pick(8) == 0 ? pick(1500) : pick(160)), '\0');
     for (auto& byte : file)
         byte = static_cast<char>(Alphabet[pick(std::size(Alphabet))]);
     const auto place = [&](std::size_t at, Byte value) {
