@@ -114,25 +114,38 @@ enum class Kill { Never, AfterCall, InsideCall };
 
 const char* self = nullptr;
 
-// How a child run ended: killed by the fault library, or its exit status.
+// How a child run ended: killed by the fault library, or its exit status; and what went wrong
+// with it where it could not be run or waited for.
 struct Outcome {
     bool killed = false;
     int status = -1;
+    QString trouble = {};
 };
 
 // Runs the command on the save at `path`, killed after or inside its `kills`-th write-side call.
+// A start that the system refused, as Wine now and then does on a busy machine, is tried once
+// more: the child has run nothing then.
 Outcome runInChild(std::size_t command, const Scene& scene, const QString& path, Kill kill,
                    long kills) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QString::fromLocal8Bit(self),
-                {QStringLiteral("--crash-child"), QString::number(command), path,
-                 QString::number(static_cast<int>(kill)), QString::number(kills),
-                 QString::number(scene.withoutChownRight)});
-    if (!child.waitForFinished(-1))
-        return {};
-    const auto ending = testing::endingOf(child);
-    return {ending.killed, ending.status};
+    Outcome outcome;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QString::fromLocal8Bit(self),
+                    {QStringLiteral("--crash-child"), QString::number(command), path,
+                     QString::number(static_cast<int>(kill)), QString::number(kills),
+                     QString::number(scene.withoutChownRight)});
+        if (!child.waitForStarted(-1)) {
+            outcome.trouble = child.errorString();
+            continue;
+        }
+        if (!child.waitForFinished(-1))
+            return {false, -1, child.errorString()};
+        const auto ending = testing::endingOf(child);
+        return {ending.killed, ending.status,
+                child.error() == QProcess::UnknownError ? QString() : child.errorString()};
+    }
+    return outcome;
 }
 
 struct CrashCase {
@@ -161,7 +174,8 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         SceneFiles whole;
         if (!lay(whole))
             GTEST_SKIP() << why.toStdString();
-        ASSERT_EQ(runInChild(c.command, scene, whole.path, Kill::Never, 0).status, 0);
+        const auto outcome = runInChild(c.command, scene, whole.path, Kill::Never, 0);
+        ASSERT_EQ(outcome.status, 0) << outcome.trouble.toStdString();
         changed = whole.contents();
         ASSERT_NE(changed, old) << "the command changed nothing";
         EXPECT_EQ(whole.others(), QStringList());
@@ -175,7 +189,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         const auto outcome = runInChild(c.command, scene, files.path, c.kill, kills);
         const auto after = files.contents();
         if (!outcome.killed) {
-            ASSERT_EQ(outcome.status, 0);
+            ASSERT_EQ(outcome.status, 0) << outcome.trouble.toStdString();
             EXPECT_EQ(after, changed);
             break;
         }
@@ -193,7 +207,8 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
                     left.front().contains(QStringLiteral("save.dat")))
             << left.front().toStdString();
         // The next command on the save takes away what the killed one left.
-        ASSERT_EQ(runInChild(c.command, scene, files.path, Kill::Never, 0).status, 0);
+        const auto rerun = runInChild(c.command, scene, files.path, Kill::Never, 0);
+        ASSERT_EQ(rerun.status, 0) << rerun.trouble.toStdString();
         EXPECT_EQ(files.others(), QStringList());
         EXPECT_EQ(files.contents(), changed);
     }
