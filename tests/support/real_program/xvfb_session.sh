@@ -72,21 +72,36 @@ window_gone() {
     ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
-# There is no window manager: focus the window, then send it keys.
+# There is no window manager: focus the window, then send it keys. xdotool waits for the focus
+# without end, so at most 30 seconds.
+focus() {
+    timeout 30 xdotool windowfocus --sync "$1" ||
+        { echo "timed out waiting for the focus on window $1" >&2; return 1; }
+}
+
 keys_to() {
     local window="$1"
     shift
-    xdotool windowfocus --sync "$window" key --clearmodifiers "$@"
+    focus "$window" && xdotool key --clearmodifiers "$@"
 }
 
 type_to() {
-    xdotool windowfocus --sync "$1" type --delay 5 "$2"
+    focus "$1" && xdotool type --delay 5 "$2"
 }
 
 # Keys and text to the window that has the X server's focus.
 press() { xdotool key --clearmodifiers "$@"; }
 typed() { xdotool type --delay 5 "$1"; }
 focus_on() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+# Waits at most 30 seconds for the program started as $app_pid to end, and returns its status.
+program_ended() {
+    wait_until eval '! kill -0 "$app_pid" 2>/dev/null' || return 124
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    return "$status"
+}
+
 # The window titled $1 once it is shown and has the focus.
 focused_window() {
     local id

@@ -64,13 +64,7 @@ refused --frob
 refused -x "$save"
 refused "$save" "$save.expected"
 
-quit() {
-    local status=0
-    keys_to "$1" alt+q
-    wait "$app_pid" || status=$?
-    app_pid=
-    return "$status"
-}
+quit() { keys_to "$1" alt+q && program_ended; }
 
 # A save named, relative to the working directory as a typed name is, is loaded at start-up.
 (cd "$(dirname "$save")" && exec env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" \

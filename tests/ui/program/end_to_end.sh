@@ -119,10 +119,8 @@ wait_until focus_on "$main"
 cmp "$second" "$second.expected"
 
 press alt+q
-wait_until eval '! kill -0 "$app_pid" 2>/dev/null'
 status=0
-wait "$app_pid" || status=$?
-app_pid=
+program_ended || status=$?
 if ((status != 0)); then
     echo "vorbel ended with status $status" >&2
     exit 1

@@ -96,19 +96,20 @@ def window_gone(title):
                           capture_output=True).returncode != 0
 
 
-# There is no window manager: focus the window, then send it keys.
+# There is no window manager: focus the window, then send it keys. xdotool waits for the focus
+# without end, so at most 30 seconds.
 def focus_window(window_id):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True, timeout=30)
 
 
 def keys(window_id, *names):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id, "key", "--clearmodifiers",
-                    *names], check=True)
+    focus_window(window_id)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
 
 def type_text(window_id, text):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id, "type", "--delay", "5", text],
-                   check=True)
+    focus_window(window_id)
+    subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
 
 
 @dataclass
