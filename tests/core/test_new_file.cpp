@@ -9,8 +9,8 @@
 #include "support/faults/file_faults.h"
 #include "support/faults/system_faults.h"
 #include "support/fixtures/save_fixture.h"
+#include "support/runs/case_names.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -33,15 +33,6 @@ Status writeMarker(SaveFile& file) {
     return file.write({&run, 1});
 }
 
-// What the save's folder holds besides the save.
-QStringList besidesTheSave(const TempSave& save) {
-    auto names =
-        QDir(save.dir())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    names.removeOne(QStringLiteral("save.dat"));
-    return names;
-}
-
 std::optional<native::FileIdentity> identity(const TempSave& save) {
     return native::identityOf(save.path());
 }
@@ -60,7 +51,7 @@ TEST(NewFile, TakesTheSavesPlaceAndIsReadFromThen) {
 
     EXPECT_EQ(save.contents(), New);
     EXPECT_FALSE(identity(save)->sameFileAs(*before)) << "the save was written in place";
-    EXPECT_EQ(besidesTheSave(save), QStringList());
+    EXPECT_EQ(testing::namesBeside(save.path()), QStringList());
     // What is read back is the new file, as the name change shows the name it stored.
     EXPECT_EQ(file.value().read(FilePosition(2000), 4).value(), Marker);
     EXPECT_EQ(file.value().length(), 4000);
@@ -123,7 +114,7 @@ TEST_P(NewFileFailure, LeavesTheSaveUntouchedAndNothingBesideIt) {
     }
     EXPECT_EQ(save.contents(), Old);
     EXPECT_TRUE(identity(save)->sameFileAs(*before));
-    EXPECT_EQ(besidesTheSave(save), QStringList());
+    EXPECT_EQ(testing::namesBeside(save.path()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const QString& path) -> std::shared_ptr<void> {
                                   return std::make_shared<testing::FailingWrites>(path);
                               }}),
-    [](const ::testing::TestParamInfo<Failure>& row) { return std::string(row.param.what); });
+    testing::caseNameOf<Failure>);
 
 // Another program writes another save over every byte of it, in place, right before the first
 // call that would write: the write stops, and the save is that program's, not a mix of its bytes
@@ -164,7 +155,7 @@ TEST(NewFile, AnotherProgramsWriteRightBeforeItStopsIt) {
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().operation, FileError::Operation::Changed);
     EXPECT_EQ(save.contents(), Theirs);
-    EXPECT_EQ(besidesTheSave(save), QStringList());
+    EXPECT_EQ(testing::namesBeside(save.path()), QStringList());
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -53,14 +52,6 @@ struct SceneFiles {
     std::unique_ptr<testing::ReadOnlyFile> lockedFolder;
 
     [[nodiscard]] QByteArray contents() const { return testing::TempSave::read(path); }
-    // The names in the save's folder besides the save.
-    [[nodiscard]] QStringList others() const {
-        auto names =
-            QDir(folder.path())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        names.removeOne(QStringLiteral("save.dat"));
-        return names;
-    }
 };
 
 // How the save lies, and so which way a command writes it.
@@ -178,7 +169,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         ASSERT_EQ(outcome.status, 0) << outcome.trouble.toStdString();
         changed = whole.contents();
         ASSERT_NE(changed, old) << "the command changed nothing";
-        EXPECT_EQ(whole.others(), QStringList());
+        EXPECT_EQ(testing::namesBeside(whole.path), QStringList());
     }
 
     long kills = 1;
@@ -199,7 +190,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
             EXPECT_EQ(testing::TempSave::read(files.secondName), after)
                 << "the save's two names no longer lead to one file";
         }
-        const auto left = files.others();
+        const auto left = testing::namesBeside(files.path);
         ASSERT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
         if (left.isEmpty())
             continue;
@@ -209,7 +200,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         // The next command on the save takes away what the killed one left.
         const auto rerun = runInChild(c.command, scene, files.path, Kill::Never, 0);
         ASSERT_EQ(rerun.status, 0) << rerun.trouble.toStdString();
-        EXPECT_EQ(files.others(), QStringList());
+        EXPECT_EQ(testing::namesBeside(files.path), QStringList());
         EXPECT_EQ(files.contents(), changed);
     }
     std::printf("%s: %ld kill points\n", testing::writingCommands()[c.command].what, kills - 1);

@@ -53,8 +53,7 @@ TEST_P(LongPath, EveryCommandWritesAsAtAShortPath) {
     const auto box = command.run(path);
 
     EXPECT_EQ(TempSave::read(path), expected) << box.toStdString();
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList(QStringLiteral("save.dat")));
+    EXPECT_EQ(testing::namesBeside(path), QStringList());
     if (const auto shortForms = testing::longPathsInShortForm()) {
         EXPECT_TRUE(shortForms->isEmpty()) << shortForms->join(QLatin1Char('\n')).toStdString();
     }

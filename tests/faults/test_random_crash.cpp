@@ -63,13 +63,6 @@ public:
                QStringLiteral(".other");
     }
     [[nodiscard]] QByteArray contents() const { return TempSave::read(path()); }
-    [[nodiscard]] QStringList others() const {
-        auto names =
-            QDir(m_dir.path())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        names.removeOne(QStringLiteral("save.dat"));
-        return names;
-    }
 
 private:
     QTemporaryDir m_dir;
@@ -175,10 +168,7 @@ TEST_P(RandomMoments, AKillLeavesTheOldFileOrTheNew) {
         killed += !child.wait();
         const auto after = save.contents();
         mixes += after != Old && after != whole.after;
-        auto names =
-            QDir(save.dir())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        names.removeOne(QStringLiteral("save.dat"));
+        const auto names = testing::namesBeside(save.path());
         EXPECT_LE(names.size(), 1) << names.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
