@@ -15,8 +15,8 @@ import tempfile
 
 import pyatspi
 
-from screen_reader import (Checks, application, child_names, find, keys, top_level, type_text,
-                           until, walk, window, window_gone)
+from screen_reader import (Checks, application, child_names, find, keys, kill_left, quit_program,
+                           top_level, type_text, until, walk, window, window_gone)
 
 vorbel, home = sys.argv[1:3]
 save = os.path.join(home, "save.dat")
@@ -126,12 +126,9 @@ try:
     check("the attributes as heard", stats.name.split("\r\n")[1:3], [" ST =  5", " PE =  6"])
     read_all(editor)
 
-    keys(main, "alt+q")
-    check("the status the program ended with", program.wait(timeout=30), 0)
+    quit_program(checks, program, main)
 finally:
-    if program.poll() is None:
-        program.kill()
-        program.wait()
+    kill_left(program)
 
 said.seek(0)
 complaints = [line for line in said.read().splitlines() if "accessib" in line.lower()]

@@ -17,8 +17,8 @@ import tempfile
 
 import pyatspi
 
-from screen_reader import (Checks, Events, application, find, focus_window, keys, top_level,
-                           type_text, until, window, window_gone)
+from screen_reader import (Checks, Events, application, find, focus_window, keys, kill_left,
+                           quit_program, top_level, type_text, until, window, window_gone)
 
 vorbel, home = sys.argv[1:3]
 save = os.path.join(home, "GAME", "DATA", "SLOT01", "SAVE.DAT")
@@ -177,12 +177,9 @@ try:
     until("the attribute editor to close", lambda: window_gone("Attribute Mods"))
     focus_after("the focus back from the editor", mark, "push button", "Modify Attributes")
 
-    keys(main, "alt+q")
-    check("the status the program ended with", program.wait(timeout=30), 0)
+    quit_program(checks, program, main)
 finally:
-    if program.poll() is None:
-        program.kill()
-        program.wait()
+    kill_left(program)
 
 with open(save, "rb") as written:
     contents = written.read()

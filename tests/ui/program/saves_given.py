@@ -17,7 +17,8 @@ import tempfile
 
 import pyatspi
 
-from screen_reader import Checks, Events, application, find, keys, until, window
+from screen_reader import (Checks, Events, application, find, keys, kill_left, quit_program, until,
+                           window)
 
 vorbel, home, drag_source = sys.argv[1:4]
 slot = os.path.join(home, "GAME", "DATA", "SLOT01")
@@ -43,11 +44,6 @@ def run(*arguments, cwd=None):
     frame = until("the main window in the tree",
                   lambda: find(app, pyatspi.ROLE_FRAME))
     return program, app, frame, window("Vorbel v1.09")
-
-
-def quit(program, main):
-    keys(main, "alt+q")
-    check("the status the program ended with", program.wait(timeout=30), 0)
 
 
 def drag(files, onto, taken):
@@ -81,7 +77,7 @@ try:
     program, app, frame, main = run("SAVE.DAT", cwd=slot)
     until("the save named to be loaded", lambda: frame.name == loaded("SAVE.DAT", "Wanderer"))
     check("the save named, loaded at start-up", frame.name, loaded("SAVE.DAT", "Wanderer"))
-    quit(program, main)
+    quit_program(checks, program, main)
 
     missing = os.path.join(home, "none", "save.dat")
     mark = events.mark()
@@ -93,7 +89,7 @@ try:
           is not None, True)
     keys(window("Vorbel"), "Return")
     until("the main window to say the path", lambda: frame.name == loaded(missing, "N/A"))
-    quit(program, main)
+    quit_program(checks, program, main)
 
     program, app, frame, main = run()
     mark = events.mark()
@@ -108,11 +104,9 @@ try:
     check("boxes shown for the drops", [heard.name for heard in events.since(mark)
                                         if heard.kind == "window:activate"
                                         and heard.role == "alert"], [])
-    quit(program, main)
+    quit_program(checks, program, main)
 finally:
-    if program and program.poll() is None:
-        program.kill()
-        program.wait()
+    kill_left(program)
 
 said.seek(0)
 check("what the program printed on the way", said.read(), "")

@@ -112,6 +112,19 @@ def type_text(window_id, text):
     subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
 
 
+def quit_program(checks, program, main):
+    """Quits the program with its own key, and checks that it ends well within the limit."""
+    keys(main, "alt+q")
+    checks.check("the status the program ended with", program.wait(timeout=LIMIT), 0)
+
+
+def kill_left(program):
+    """Ends the program where a step that failed left it running."""
+    if program is not None and program.poll() is None:
+        program.kill()
+        program.wait()
+
+
 @dataclass
 class Heard:
     """One event as it came: what it was, its object, and the object's name and role then."""
