@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,12 +106,13 @@ enum class Kill { Never, AfterCall, InsideCall };
 
 const char* self = nullptr;
 
-// How a child run ended: killed by the fault library, or its exit status; and what went wrong
-// with it where it could not be run or waited for.
+// How a child run ended: killed by the fault library, inside a call or after one, or its exit
+// status; and what went wrong with it where it could not be run or waited for.
 struct Outcome {
     bool killed = false;
     int status = -1;
     QString trouble = {};
+    bool insideACall = false;
 };
 
 // Runs the command on the save at `path`, killed after or inside its `kills`-th write-side call.
@@ -119,13 +121,15 @@ struct Outcome {
 Outcome runInChild(std::size_t command, const Scene& scene, const QString& path, Kill kill,
                    long kills) {
     Outcome outcome;
+    const QTemporaryDir marks;
+    const auto mark = marks.filePath(QStringLiteral("killed inside a call"));
     for (int attempt = 0; attempt < 2; ++attempt) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QString::fromLocal8Bit(self),
                     {QStringLiteral("--crash-child"), QString::number(command), path,
                      QString::number(static_cast<int>(kill)), QString::number(kills),
-                     QString::number(scene.withoutChownRight)});
+                     QString::number(scene.withoutChownRight), mark});
         if (!child.waitForStarted(-1)) {
             outcome.trouble = child.errorString();
             continue;
@@ -134,7 +138,8 @@ Outcome runInChild(std::size_t command, const Scene& scene, const QString& path,
             return {false, -1, child.errorString()};
         const auto ending = testing::endingOf(child);
         return {ending.killed, ending.status,
-                child.error() == QProcess::UnknownError ? QString() : child.errorString()};
+                child.error() == QProcess::UnknownError ? QString() : child.errorString(),
+                QFileInfo::exists(mark)};
     }
     return outcome;
 }
@@ -173,6 +178,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
     }
 
     long kills = 1;
+    long insideACall = 0;
     for (;; ++kills) {
         ASSERT_LT(kills, 100) << "the command never completed";
         SceneFiles files;
@@ -184,6 +190,7 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
             EXPECT_EQ(after, changed);
             break;
         }
+        insideACall += outcome.insideACall;
         EXPECT_TRUE(after == old || after == changed)
             << "killed at write-side call " << kills << ": neither the old file nor the new";
         if (!files.secondName.isEmpty()) {
@@ -202,6 +209,10 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         ASSERT_EQ(rerun.status, 0) << rerun.trouble.toStdString();
         EXPECT_EQ(testing::namesBeside(files.path), QStringList());
         EXPECT_EQ(files.contents(), changed);
+    }
+    // A call that carries no bytes is killed after it returns; some of every command's carry bytes.
+    if (c.kill == Kill::InsideCall) {
+        EXPECT_GT(insideACall, 0) << "no kill came inside a call";
     }
     std::printf("%s: %ld kill points\n", testing::writingCommands()[c.command].what, kills - 1);
     RecordProperty("kill_points", static_cast<int>(kills - 1));
@@ -247,7 +258,7 @@ int runChild(char* argv[]) {
     if (kill == Kill::AfterCall)
         testing::killAfterWrites(path, kills);
     else if (kill == Kill::InsideCall)
-        testing::killInsideWrite(path, kills);
+        testing::killInsideWrite(path, kills, QString::fromLocal8Bit(argv[7]));
     testing::writingCommands()[command].run(path);
     return 0;
 }
@@ -257,7 +268,7 @@ int runChild(char* argv[]) {
 
 int main(int argc, char* argv[]) {
     vorbel::self = argv[0];
-    if (argc == 7 && std::strcmp(argv[1], "--crash-child") == 0)
+    if (argc == 8 && std::strcmp(argv[1], "--crash-child") == 0)
         return vorbel::runChild(argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();

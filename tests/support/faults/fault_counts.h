@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 namespace vorbel::testing {
 
@@ -37,6 +38,28 @@ public:
 
 private:
     std::atomic<long> m_left{0};
+};
+
+// The process's death at the k-th write-side call on the save or beside it: right after the call
+// returns, or, where it is to come inside the call and the call carries bytes, once half of them
+// are written.
+class WriteKill {
+public:
+    void set(long count, bool inside) {
+        m_inside = inside;
+        m_calls.set(count);
+    }
+    // Counts a write-side call that has returned; true where the process is to die now.
+    bool afterCall() { return m_calls.running() && m_calls.last(); }
+    // Whether the call of `count` bytes about to be made is the one to die in the middle of.
+    [[nodiscard]] bool inCall(std::size_t count) const {
+        return m_inside.load(std::memory_order_relaxed) && count >= 2 && m_calls.running() &&
+               m_calls.lastOneComes();
+    }
+
+private:
+    Countdown m_calls;
+    std::atomic<bool> m_inside{false};
 };
 
 } // namespace vorbel::testing

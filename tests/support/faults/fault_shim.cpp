@@ -65,10 +65,9 @@ std::atomic<bool> writesFail{false};
 // copy_file_range says the system has none while this is set, as an older kernel does.
 std::atomic<bool> noKernelCopy{false};
 
-// The process kills itself right after the k-th write-side call on the watched save or beside
-// it; or, where `halfway` is set and that call carries bytes, once half of them are written.
-vorbel::testing::Countdown writeCallsBeforeKill;
-std::atomic<bool> halfway{false};
+vorbel::testing::WriteKill writeKill;
+// The file made right before a kill inside a call.
+char insideKillMark[PATH_MAX];
 
 // The write-side calls seen since the trace began, one line each: the call and the names it
 // touched, without their folder.
@@ -158,15 +157,8 @@ void writing() {
 // Counts a write-side call on the save or beside it that has returned, and ends the process
 // without any chance to clean up when it was the last one allowed.
 void wrote() {
-    if (writeCallsBeforeKill.running() && writeCallsBeforeKill.last())
+    if (writeKill.afterCall())
         kill(getpid(), SIGKILL);
-}
-
-// Whether the call about to be made is the one the process dies in the middle of: then it makes
-// only the first half of it and dies.
-bool diesHalfway(std::size_t count) {
-    return halfway.load(std::memory_order_relaxed) && count >= 2 &&
-           writeCallsBeforeKill.running() && writeCallsBeforeKill.lastOneComes();
 }
 
 int flush(int (*call)(int), const char* name, int fd) {
@@ -196,8 +188,12 @@ template <class Call> ssize_t writeWatched(const char* name, int fd, std::size_t
         return -1;
     }
     noteHandle(name, fd);
-    if (diesHalfway(count)) {
+    if (writeKill.inCall(count)) {
         call(count / 2);
+        static const auto create = real<int (*)(const char*, int, ...)>("open");
+        const int mark = create(insideKillMark, O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (mark >= 0)
+            close(mark);
         kill(getpid(), SIGKILL);
     }
     const auto result = call(count);
@@ -320,9 +316,12 @@ __attribute__((visibility("default"))) void vorbel_no_kernel_copy(bool none) {
     noKernelCopy = none;
 }
 
-__attribute__((visibility("default"))) void vorbel_kill_after_writes(long count, bool inside) {
-    halfway = inside;
-    writeCallsBeforeKill.set(count);
+// Inside the call where `insideMark` names the file to make before the kill.
+__attribute__((visibility("default"))) void vorbel_kill_after_writes(long count,
+                                                                     const char* insideMark) {
+    if (insideMark)
+        std::snprintf(insideKillMark, sizeof insideKillMark, "%s", insideMark);
+    writeKill.set(count, insideMark != nullptr);
 }
 
 __attribute__((visibility("default"))) void vorbel_start_trace() {
@@ -344,7 +343,7 @@ __attribute__((visibility("default"))) void vorbel_forget_pending() {
     beforeWrite.set(nullptr, nullptr);
     writesFail = false;
     noKernelCopy = false;
-    writeCallsBeforeKill.set(0);
+    writeKill.set(0, false);
     tracing = false;
 }
 

@@ -59,9 +59,10 @@ void beforeNextWrite(const QString& path, std::function<void()> action);
 // The process is killed with SIGKILL right after its `count`-th write-side call on the file at
 // `path` or beside it has returned.
 void killAfterWrites(const QString& path, long count);
-// The same, but in the middle of that call where it carries bytes: half of them are written,
-// then the process is killed.
-void killInsideWrite(const QString& path, long count);
+// The same, but in the middle of that call where it carries bytes: half of them are written, the
+// file `mark` is made, so that the test can tell that the kill came inside a call, and the
+// process is killed.
+void killInsideWrite(const QString& path, long count, const QString& mark);
 
 // While it lives, copies of bytes between files fail as on a system that cannot copy in the
 // kernel, when they go to the file at `path` or beside it.

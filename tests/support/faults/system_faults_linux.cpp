@@ -97,12 +97,13 @@ void forgetPendingFaults() {
 
 void killAfterWrites(const QString& path, long count) {
     watch(path);
-    shimCall<void (*)(long, bool)>("vorbel_kill_after_writes")(count, false);
+    shimCall<void (*)(long, const char*)>("vorbel_kill_after_writes")(count, nullptr);
 }
 
-void killInsideWrite(const QString& path, long count) {
+void killInsideWrite(const QString& path, long count, const QString& mark) {
     watch(path);
-    shimCall<void (*)(long, bool)>("vorbel_kill_after_writes")(count, true);
+    shimCall<void (*)(long, const char*)>("vorbel_kill_after_writes")(
+        count, QFile::encodeName(mark).constData());
 }
 
 NoKernelCopy::NoKernelCopy(const QString& path) {

@@ -120,8 +120,9 @@ std::wstring watchedFolder;
 std::atomic<bool> watching{false};
 
 std::atomic<bool> writesFail{false};
-Countdown writeCallsBeforeKill;
-std::atomic<bool> halfway{false};
+WriteKill writeKill;
+// The file made right before a kill inside a call.
+std::wstring insideKillMark;
 
 // The write-side calls since the trace began, one line each.
 std::mutex traceLock;
@@ -211,14 +212,8 @@ void writing() {
 // Counts a write-side call on the save or beside it that has returned, and ends the process
 // without any chance to clean up when it was the last one allowed.
 void wrote() {
-    if (writeCallsBeforeKill.running() && writeCallsBeforeKill.last())
+    if (writeKill.afterCall())
         TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
-}
-
-// Whether the call about to be made is the one the process dies in the middle of.
-bool diesHalfway(DWORD count) {
-    return halfway.load(std::memory_order_relaxed) && count >= 2 &&
-           writeCallsBeforeKill.running() && writeCallsBeforeKill.lastOneComes();
 }
 
 // Notes a long path that the program's own code, not Qt's, handed to the system in the short
@@ -307,8 +302,12 @@ BOOL WINAPI faultyWrite(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD writt
         return FALSE;
     }
     note("pwrite", pathOf(handle));
-    if (diesHalfway(count)) {
+    if (writeKill.inCall(count)) {
         systemWrite(handle, bytes, count / 2, written, overlapped);
+        const auto mark = systemOpen(insideKillMark.c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (mark != INVALID_HANDLE_VALUE)
+            CloseHandle(mark);
         TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
     }
     const auto result = systemWrite(handle, bytes, count, written, overlapped);
@@ -481,20 +480,19 @@ void forgetPendingFaults() {
     atEnd.set({});
     beforeWrite.set({});
     writesFail = false;
-    writeCallsBeforeKill.set(0);
+    writeKill.set(0, false);
     tracing = false;
 }
 
 void killAfterWrites(const QString& path, long count) {
     watch(path);
-    halfway = false;
-    writeCallsBeforeKill.set(count);
+    writeKill.set(count, false);
 }
 
-void killInsideWrite(const QString& path, long count) {
+void killInsideWrite(const QString& path, long count, const QString& mark) {
     watch(path);
-    halfway = true;
-    writeCallsBeforeKill.set(count);
+    insideKillMark = QDir::toNativeSeparators(mark).toStdWString();
+    writeKill.set(count, true);
 }
 
 // The program copies through a buffer of its own on Windows: there is no copy in the kernel to
