@@ -33,12 +33,13 @@ std::int64_t nanoseconds(const struct timespec& time) {
     return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
-// Why a call failed, in the system's words; and whether it failed for want of a right or of
-// room, which a write in place may not need.
+// Why the last call failed, in the system's words.
 QString lastReason() {
     return qt_error_string(errno);
 }
 
+// Why the last call failed, and whether for want of a right or of room, which a write in place
+// may not need.
 Progress stopped(QString& reason) {
     const bool inPlace = errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC ||
                          errno == EDQUOT || errno == EXDEV || errno == EBUSY;
@@ -75,20 +76,16 @@ bool writeAllAt(int fd, std::int64_t offset, ByteRun bytes) {
     return writeFrom(fd, offset, bytes) == bytes.size();
 }
 
+int fdOf(const OpenFile& file) {
+    return static_cast<int>(file.handle());
+}
+
 } // namespace
 
 void OpenFile::close() {
     if (isOpen())
         ::close(static_cast<int>(std::exchange(m_handle, Invalid)));
 }
-
-namespace {
-
-int fdOf(const OpenFile& file) {
-    return static_cast<int>(file.handle());
-}
-
-} // namespace
 
 std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) {
     static_cast<void>(notices());
@@ -231,7 +228,7 @@ ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
     struct stat named {};
     const bool same = fstat(fdOf(file), &status) == 0 &&
                       stat(QFile::encodeName(path).constData(), &named) == 0 &&
-                      status.st_dev == named.st_dev && status.st_ino == named.st_ino;
+                      identityOf(status).sameFileAs(identityOf(named));
     waitForAWriteUnderWay(fdOf(file));
     state.length = status.st_size;
     state.modified = nanoseconds(status.st_mtim);
@@ -251,7 +248,7 @@ bool ChangeWatch::stillAsOpened(const OpenFile& file, const QString& path) const
     struct stat status {};
     struct stat named {};
     if (fstat(fdOf(file), &status) != 0 || stat(QFile::encodeName(path).constData(), &named) != 0 ||
-        status.st_dev != named.st_dev || status.st_ino != named.st_ino || status.st_nlink == 0)
+        !identityOf(status).sameFileAs(identityOf(named)) || status.st_nlink == 0)
         return false;
     if (!m_state)
         return true;
@@ -430,7 +427,7 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
     struct stat named {};
     if (fstat(state.fd, &ours) != 0 ||
         fstatat(state.folder, state.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        ours.st_dev != named.st_dev || ours.st_ino != named.st_ino) {
+        !identityOf(ours).sameFileAs(identityOf(named))) {
         reason = QStringLiteral("Another program took away the new save file.");
         return Progress::Failed;
     }

@@ -110,7 +110,7 @@ std::size_t writeFrom(HANDLE handle, std::int64_t offset, ByteRun bytes) {
     return written;
 }
 
-bool writeTo(HANDLE handle, std::int64_t offset, ByteRun bytes) {
+bool writeAllAt(HANDLE handle, std::int64_t offset, ByteRun bytes) {
     return writeFrom(handle, offset, bytes) == bytes.size();
 }
 
@@ -233,7 +233,8 @@ void removeLeftNewFile(const QString& path) {
 struct NewFile::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::wstring path;
-    QString saveName;
+    // The save's path as the command gave it, to open the save again after the rename.
+    QString pathGiven;
     std::wstring savePath;
     // The save's times of creation and its attributes, which the new file takes on.
     FILE_BASIC_INFO saveInfo{};
@@ -269,7 +270,7 @@ Progress NewFile::make(const OpenFile& save, const QString& path, QString& reaso
 
     m_state = std::make_unique<State>();
     auto& state = *m_state;
-    state.saveName = path;
+    state.pathGiven = path;
     state.savePath = savePath;
     state.saveInfo = basic;
     state.path = newFilePath(path);
@@ -280,21 +281,22 @@ Progress NewFile::make(const OpenFile& save, const QString& path, QString& reaso
     if (state.handle == INVALID_HANDLE_VALUE)
         return stopped(reason);
 
-    LARGE_INTEGER length{};
-    if (!GetFileSizeEx(saveHandle, &length))
+    const auto length = lengthOf(save);
+    if (!length)
         return stopped(reason);
     constexpr std::size_t Chunk = std::size_t{256} * 1024;
     thread_local std::vector<Byte> buffer(Chunk);
-    for (std::int64_t offset = 0; offset < length.QuadPart;) {
+    for (std::int64_t offset = 0; offset < *length;) {
         const auto wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(length.QuadPart - offset, static_cast<std::int64_t>(Chunk)));
+            std::min<std::int64_t>(*length - offset, static_cast<std::int64_t>(Chunk)));
         const auto got = readFrom(saveHandle, offset, std::span(buffer.data(), wanted));
         if (got <= 0) {
             if (got == 0)
                 SetLastError(ERROR_HANDLE_EOF);
             return stopped(reason);
         }
-        if (!writeTo(state.handle, offset, ByteRun(buffer.data(), static_cast<std::size_t>(got))))
+        if (!writeAllAt(state.handle, offset,
+                        ByteRun(buffer.data(), static_cast<std::size_t>(got))))
             return stopped(reason);
         offset += got;
     }
@@ -302,7 +304,7 @@ Progress NewFile::make(const OpenFile& save, const QString& path, QString& reaso
 }
 
 Progress NewFile::write(std::int64_t offset, ByteRun bytes, QString& reason) {
-    return writeTo(m_state->handle, offset, bytes) ? Progress::Done : stopped(reason);
+    return writeAllAt(m_state->handle, offset, bytes) ? Progress::Done : stopped(reason);
 }
 
 Progress NewFile::flush(QString& reason) {
@@ -328,7 +330,7 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
     if (renamed)
         CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
     QString again;
-    if (auto opened = openRegularFile(state.saveName, again))
+    if (auto opened = openRegularFile(state.pathGiven, again))
         save = std::move(opened->file);
     return progress == Progress::WriteInPlace && !save.isOpen() ? Progress::Failed : progress;
 }
