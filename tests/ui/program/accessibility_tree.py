@@ -16,7 +16,7 @@ import tempfile
 import pyatspi
 
 from screen_reader import (Checks, application, child_names, find, keys, kill_left, quit_program,
-                           top_level, type_text, until, walk, window, window_gone)
+                           top_level, type_text, until, walk, window, window_gone, xdotool)
 
 vorbel, home = sys.argv[1:3]
 save = os.path.join(home, "save.dat")
@@ -36,8 +36,7 @@ def read_all(window):
 def click_below_entries(view):
     """Clicks the view's empty space below its entries, which gives it the focus."""
     box = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
-                    str(box.y + box.height - 4), "click", "1"], check=True)
+    xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height - 4), "click", "1")
 
 
 def label_names(frame):

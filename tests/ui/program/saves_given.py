@@ -11,14 +11,16 @@ Usage: saves_given.py PATH_TO_VORBEL HOME PATH_TO_DRAG_SOURCE
 """
 
 import os
+import select
 import subprocess
 import sys
 import tempfile
+import time
 
 import pyatspi
 
-from screen_reader import (Checks, Events, application, find, keys, kill_left, quit_program, until,
-                           window)
+from screen_reader import (LIMIT, Checks, Events, application, find, keys, kill_left, quit_program,
+                           until, window, xdotool)
 
 vorbel, home, drag_source = sys.argv[1:4]
 slot = os.path.join(home, "GAME", "DATA", "SLOT01")
@@ -50,21 +52,38 @@ def drag(files, onto, taken):
     """Drags the files from the drag source onto the middle of the window and drops them there;
     what the drop came to, and the source, to be ended once the window is done with the files.
     Where the window is to take them, the drop waits until it says so."""
-    source = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, text=True)
-    from_window = window("Drag source")
-    box = onto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", "--window", from_window, "60", "60",
-                    "mousedown", "1"], check=True)
-    check("the drag under way", source.stdout.readline().strip(), "dragging")
-    # Moving over the window, as a hand does, lets the window answer whether it takes them.
-    for step in range(1, 5):
-        subprocess.run(["xdotool", "mousemove", "--sync",
-                        str(60 + (box.x + box.width // 2 - 60) * step // 4),
-                        str(60 + (box.y + box.height // 2 - 60) * step // 4)], check=True)
-    if taken:
-        check("the window taking the save", source.stdout.readline().strip(), "taken")
-    subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    return source.stdout.readline().strip(), source
+    source = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, bufsize=0)
+    try:
+        from_window = window("Drag source")
+        box = onto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", "--sync", "--window", from_window, "60", "60", "mousedown", "1")
+        check("the drag under way", line_from(source), "dragging")
+        # Moving over the window, as a hand does, lets the window answer whether it takes them.
+        for step in range(1, 5):
+            xdotool("mousemove", "--sync", str(60 + (box.x + box.width // 2 - 60) * step // 4),
+                    str(60 + (box.y + box.height // 2 - 60) * step // 4))
+        if taken:
+            check("the window taking the save", line_from(source), "taken")
+        xdotool("mouseup", "1")
+        return line_from(source), source
+    except BaseException:
+        kill_left(source)
+        raise
+
+
+def line_from(source):
+    """The next line the drag source says, waited for at most LIMIT seconds, a byte at a time so
+    that no line waits in a buffer of this side."""
+    line = b""
+    deadline = time.monotonic() + LIMIT
+    while not line.endswith(b"\n"):
+        if not select.select([source.stdout], [], [], max(0, deadline - time.monotonic()))[0]:
+            raise TimeoutError(f"the drag source said no more than {line!r}")
+        byte = source.stdout.read(1)
+        if not byte:
+            break
+        line += byte
+    return line.decode().strip()
 
 
 def ended(source):

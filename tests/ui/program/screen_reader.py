@@ -96,20 +96,25 @@ def window_gone(title):
                           capture_output=True).returncode != 0
 
 
-# There is no window manager: focus the window, then send it keys. xdotool waits for the focus
-# without end, so at most 30 seconds.
+def xdotool(*arguments):
+    """Acts through xdotool, whose --sync waits without end for the focus or the pointer to come:
+    at most LIMIT seconds."""
+    subprocess.run(["xdotool", *arguments], check=True, timeout=LIMIT)
+
+
+# There is no window manager: focus the window, then send it keys.
 def focus_window(window_id):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True, timeout=30)
+    xdotool("windowfocus", "--sync", window_id)
 
 
 def keys(window_id, *names):
     focus_window(window_id)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+    xdotool("key", "--clearmodifiers", *names)
 
 
 def type_text(window_id, text):
     focus_window(window_id)
-    subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+    xdotool("type", "--delay", "5", text)
 
 
 def quit_program(checks, program, main):
