@@ -5,6 +5,8 @@
 #include "read_bytes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace vorbel {
@@ -22,26 +24,68 @@ bool holdsNewBytes(ByteRun now, ByteRun ours, ByteRun before) {
 
 } // namespace
 
+namespace {
+
+// How long a command waits for another Vorbel run to end its turn at the save's folder.
+constexpr auto TurnWait = std::chrono::seconds(3);
+constexpr auto TurnRetry = std::chrono::milliseconds(10);
+
+const QString UnreadableName = QStringLiteral(
+    "The name of this file cannot be read as UTF-8, so it could lead to another file.");
+const QString NoTurn = QStringLiteral(
+    "Another Vorbel window is changing this save file. Try again when it is done.");
+
+} // namespace
+
 Result<SaveFile> SaveFile::open(const QString& path, Intent intent) {
+    const auto refused = [&](QString reason) {
+        return FileError{FileError::Operation::Open, path, std::move(reason)};
+    };
     if (path.isEmpty())
-        return FileError{FileError::Operation::Open, path,
-                         QStringLiteral("No file name was given.")};
+        return refused(QStringLiteral("No file name was given."));
+    if (!native::nameReadsBack(path))
+        return refused(UnreadableName);
     QString reason;
-    auto opened = native::openRegularFile(path, reason);
-    if (!opened)
-        return FileError{FileError::Operation::Open, path, reason};
-    SaveFile save(path, std::move(*opened));
-    if (intent == Intent::Change) {
-        save.m_watch = native::ChangeWatch::start(save.m_file, path);
-        native::removeLeftNewFile(path);
+    auto place = native::openPlace(path, reason);
+    if (!place)
+        return refused(reason);
+    const auto deadline = std::chrono::steady_clock::now() + TurnWait;
+    for (;;) {
+        const bool turn = native::takeTurn(*place);
+        native::OpenFailure failure{};
+        if (turn) {
+            if (auto opened = native::openSave(*place, failure, reason)) {
+                if (intent == Intent::Read)
+                    native::giveTurnBack(*place);
+                SaveFile save(path, std::move(*place), std::move(*opened));
+                if (intent == Intent::Change) {
+                    save.m_watch =
+                        native::ChangeWatch::start(save.m_file, save.m_place, save.m_throughLink);
+                    native::removeLeftovers(save.m_place, save.m_file);
+                }
+                return save;
+            }
+            native::giveTurnBack(*place);
+            if (failure != native::OpenFailure::Busy)
+                return refused(reason);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // A read goes on without the turn: a rename leaves it the old save or the new one.
+            if (intent == Intent::Read && !turn)
+                if (auto opened = native::openSave(*place, failure, reason))
+                    return SaveFile(path, std::move(*place), std::move(*opened));
+            return refused(turn ? reason : NoTurn);
+        }
+        std::this_thread::sleep_for(TurnRetry);
     }
-    return save;
 }
 
-SaveFile::SaveFile(QString path, native::OpenedFile opened)
+SaveFile::SaveFile(QString path, native::SavePlace place, native::OpenedSave opened)
     : m_path(std::move(path))
+    , m_place(std::move(place))
     , m_file(std::move(opened.file))
-    , m_length(opened.length) {}
+    , m_length(opened.length)
+    , m_throughLink(opened.throughLink) {}
 
 FileError SaveFile::error(FileError::Operation operation, QString reason) const {
     return FileError{operation, m_path, std::move(reason)};
@@ -64,27 +108,46 @@ Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> b
 }
 
 bool SaveFile::unchanged() const {
-    return m_watch.stillAsOpened(m_file, m_path);
+    return m_watch.stillAsOpened(m_file, m_place, m_throughLink);
 }
 
 std::size_t SaveFile::put(FilePosition position, ByteRun bytes, QString& reason) {
     return native::writeAt(m_file, position.offset(), bytes, reason);
 }
 
+SaveFile::Way SaveFile::chooseWay() const {
+    // Another name of the file would keep the old bytes, and a link would become a file; a
+    // folder that takes no new file can take no rename either.
+    const auto identity = native::identityOf(m_file);
+    if (m_throughLink || (identity && identity->names > 1) ||
+        native::folderTakesNoNewFile(m_place))
+        return Way::InPlace;
+    return Way::NewFile;
+}
+
 native::Progress SaveFile::writeNewFile(std::span<const PlacedRun> runs, QString& reason) {
     using native::Progress;
+    const auto length = native::lengthOf(m_file);
+    if (!length)
+        return Progress::Changed;
     // Gone, and removed where it did not take the save's place, by the time this returns.
-    native::NewFile file;
-    auto progress = file.make(m_file, m_path, reason);
+    native::NewFile file(m_place);
+    auto progress = file.create(reason);
+    if (progress == Progress::Done)
+        progress = file.takeAccessOf(m_file, reason);
+    if (progress == Progress::Done)
+        progress = file.copyFrom(m_file, *length, reason);
     for (const auto& run : runs)
         if (progress == Progress::Done)
             progress = file.write(run.position.offset(), run.bytes, reason);
+    if (progress == Progress::Done)
+        progress = file.takeOwnerAndModeOf(m_file, reason);
     if (progress == Progress::Done)
         progress = file.flush(reason);
     if (progress != Progress::Done)
         return progress;
     if (!unchanged())
-        return Progress::Failed;
+        return Progress::Changed;
     progress = file.replace(m_file, reason);
     if (progress != Progress::Done)
         return progress;
@@ -100,6 +163,8 @@ void SaveFile::wrote(std::span<const PlacedRun> runs) {
 }
 
 Status SaveFile::write(std::span<const PlacedRun> runs) {
+    if (chooseWay() == Way::InPlace)
+        return writeInPlace(runs);
     QString reason;
     switch (writeNewFile(runs, reason)) {
     case native::Progress::Done:
@@ -108,11 +173,13 @@ Status SaveFile::write(std::span<const PlacedRun> runs) {
         return error(FileError::Operation::Confirm, reason);
     case native::Progress::WriteInPlace:
         return writeInPlace(runs);
+    case native::Progress::Changed:
+        return changed();
     case native::Progress::Failed:
         break;
     }
     // A failure that another program's change brought about is told as that change.
-    if (reason.isEmpty() || !unchanged())
+    if (!unchanged())
         return changed();
     auto failure = error(FileError::Operation::Write, reason);
     failure.saveUntouched = true;

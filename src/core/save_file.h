@@ -2,6 +2,7 @@
 #pragma once
 
 #include "byte_types.h"
+#include "change_watch.h"
 #include "native_file.h"
 #include "result.h"
 
@@ -23,7 +24,11 @@ public:
     enum class Intent { Read, Change };
 
     // Opens an existing regular file. Directories, FIFOs and devices are refused, whatever the
-    // path named when it was last looked at, before anything is read from them.
+    // path named when it was last looked at, before anything is read from them; so is a path
+    // whose name is not valid UTF-8, which Qt reads as another name. The path is looked up once:
+    // its folder is opened, and the save in it. A file opened to be changed takes its turn at
+    // the folder, waiting a moment for another Vorbel run that has it, and keeps it until the
+    // object goes; a file opened to be read waits as long, but reads on without the turn.
     [[nodiscard]] static Result<SaveFile> open(const QString& path, Intent intent = Intent::Read);
 
     [[nodiscard]] const QString& path() const { return m_path; }
@@ -65,7 +70,13 @@ private:
         std::size_t count;
     };
 
-    SaveFile(QString path, native::OpenedFile opened);
+    // The two ways a write can take: a whole new file that takes the save's place, or the runs
+    // written into the save itself, where a rename would change what the file is.
+    enum class Way { NewFile, InPlace };
+
+    SaveFile(QString path, native::SavePlace place, native::OpenedSave opened);
+
+    [[nodiscard]] Way chooseWay() const;
 
     [[nodiscard]] FileError error(FileError::Operation operation, QString reason) const;
     // Notes what the runs written made of the file; its own change ends the watch.
@@ -86,8 +97,11 @@ private:
     [[nodiscard]] QString takeBack(std::span<const WrittenRun> runs, std::int64_t lengthBefore);
 
     QString m_path;
+    // Held first and let go last: the save is opened and closed within the folder's turn.
+    native::SavePlace m_place;
     native::OpenFile m_file;
     std::int64_t m_length;
+    bool m_throughLink;
     native::ChangeWatch m_watch;
 };
 

@@ -57,7 +57,7 @@ TEST(NewFile, TakesTheSavesPlaceAndIsReadFromThen) {
     EXPECT_EQ(file.value().length(), 4000);
 }
 
-TEST(NewFile, IsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+TEST(NewFile, IsWholeAndFlushedBeforeItHasANameAndTheFolderIsFlushedAfterTheRename) {
     if (!needsSystemFaults())
         GTEST_SKIP() << "the fault library is not preloaded";
     const TempSave save(Old);
@@ -66,24 +66,28 @@ TEST(NewFile, IsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     testing::startTrace(save.path());
     ASSERT_TRUE(writeMarker(file.value()).ok());
     const auto calls = testing::writeTrace();
+    const auto all = calls.join(QLatin1Char('\n')).toStdString();
 
-    const auto newFile = QStringLiteral(".save.dat.vorbel");
-    const auto index = [&](const QString& call) {
-        return calls.lastIndexOf(call);
-    };
-    const auto renameCall = QStringLiteral("rename ") + newFile + QStringLiteral(" save.dat");
-    const auto rename = calls.indexOf(QRegularExpression(QRegularExpression::escape(renameCall) +
-                                                         QStringLiteral("( write-through)?")));
-    ASSERT_GE(rename, 0) << calls.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(calls.indexOf(QStringLiteral("create ") + newFile), 0);
-    EXPECT_LT(index(QStringLiteral("fsync ") + newFile), rename);
+    // Where the file system makes files without a name, the new file gets one only when it is
+    // whole; elsewhere it is made under a name of its own, which no other file has.
+    const QRegularExpression renameCall(QStringLiteral(
+        "^rename (\\.vorbel-[0-9a-f]{16}\\.new) save\\.dat( write-through)?$"));
+    const auto rename = calls.indexOf(renameCall);
+    ASSERT_GE(rename, 0) << all;
+    const auto newFile = renameCall.match(calls[rename]).captured(1);
+    const auto link = calls.indexOf(QStringLiteral("link <unnamed> ") + newFile);
+    const auto made = link >= 0 ? QStringLiteral("<unnamed>") : newFile;
+    EXPECT_EQ(calls.indexOf(QStringLiteral("create ") + made), 0) << all;
+    const auto named = link >= 0 ? link : rename;
+    EXPECT_GE(named, 0);
+    EXPECT_LT(calls.lastIndexOf(QStringLiteral("fsync ") + made), named) << all;
     // Windows flushes the rename as it makes it, when asked to write it through.
-    if (calls[rename] == renameCall) {
-        EXPECT_GT(index(QStringLiteral("fsync <folder>")), rename);
+    if (!calls[rename].endsWith(QStringLiteral("write-through"))) {
+        EXPECT_GT(calls.lastIndexOf(QStringLiteral("fsync <folder>")), rename) << all;
     }
-    // Every call before the rename went to the new file: the save itself was never written.
-    for (qsizetype i = 0; i < rename; ++i)
-        EXPECT_TRUE(calls[i].endsWith(newFile)) << calls[i].toStdString();
+    // Every call before it had a name went to the new file: the save itself was never written.
+    for (qsizetype i = 0; i < named; ++i)
+        EXPECT_TRUE(calls[i].endsWith(made)) << calls[i].toStdString();
 }
 
 struct Failure {

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -201,8 +202,10 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         ASSERT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
         if (left.isEmpty())
             continue;
-        EXPECT_TRUE(left.front().startsWith(QLatin1Char('.')) &&
-                    left.front().contains(QStringLiteral("save.dat")))
+        // Only a new file of the program's own pattern, between its link and its rename.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.vorbel-[0-9a-f]{16}\\.new$"))
+                        .match(left.front())
+                        .hasMatch())
             << left.front().toStdString();
         // The next command on the save takes away what the killed one left.
         const auto rerun = runInChild(c.command, scene, files.path, Kill::Never, 0);

@@ -142,10 +142,17 @@ void note(const char* call, const char* first, const char* second = nullptr) {
         traceLength += static_cast<std::size_t>(wrote);
 }
 
+// A file made without a name reads as "/folder/#inode (deleted)" through its handle.
+bool isUnnamed(const char* target) {
+    return baseName(target)[0] == '#' && std::strstr(target, " (deleted)") != nullptr;
+}
+
 void noteHandle(const char* call, int fd) {
     char target[PATH_MAX];
     if (pathOfHandle(fd, target))
-        note(call, std::strcmp(target, watchedFolder) == 0 ? "<folder>" : target);
+        note(call, std::strcmp(target, watchedFolder) == 0 ? "<folder>"
+                   : isUnnamed(target)                     ? "<unnamed>"
+                                                           : target);
 }
 
 // Before a write-side call on the save or beside it: the test's action for that moment.
@@ -253,16 +260,24 @@ ssize_t readWatched(Call call, int fd, void* bytes, size_t count, Offset... offs
     return got;
 }
 
-// An open of `path`, relative to `dirfd`; one that creates a file beside the save is a
-// write-side call.
+// Whether `path`, relative to `dirfd`, is the watched save.
+bool isWatchedSave(int dirfd, const char* path) {
+    return std::strcmp(path, watchedPath) == 0 ||
+           (std::strcmp(baseName(path), baseName(watchedPath)) == 0 && isWatchedName(dirfd, path));
+}
+
+// An open of `path`, relative to `dirfd`; one that creates a file beside the save, with a name
+// or without one, is a write-side call.
 template <class Call> int openWatched(int dirfd, const char* path, int flags, Call call) {
-    if (beforeOpen.armed() && std::strcmp(path, watchedPath) == 0)
+    if (beforeOpen.armed() && isWatchedSave(dirfd, path))
         beforeOpen.run();
-    if ((flags & O_CREAT) == 0 || !isWatchedName(dirfd, path))
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if (((flags & O_CREAT) == 0 && !unnamed) ||
+        !(unnamed ? isWatched(dirfd) : isWatchedName(dirfd, path)))
         return call();
     writing();
     const int fd = call();
-    note("create", path);
+    note("create", unnamed ? "<unnamed>" : path);
     wrote();
     return fd;
 }
@@ -426,6 +441,20 @@ __attribute__((visibility("default"))) int renameat(int fromDir, const char* fro
     static const auto call = real<int (*)(int, const char*, int, const char*)>("renameat");
     return renameWatched("rename", fromDir, from, toDir, to,
                          [&] { return call(fromDir, from, toDir, to); });
+}
+
+// A name given to a file made without one, through its descriptor's link in /proc or the
+// descriptor itself.
+__attribute__((visibility("default"))) int linkat(int fromDir, const char* from, int toDir,
+                                                  const char* to, int flags) {
+    static const auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (!isWatchedName(toDir, to))
+        return call(fromDir, from, toDir, to, flags);
+    writing();
+    const int result = call(fromDir, from, toDir, to, flags);
+    note("link", "<unnamed>", baseName(to));
+    wrote();
+    return result;
 }
 
 __attribute__((visibility("default"))) int unlink(const char* path) {

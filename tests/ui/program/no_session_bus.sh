@@ -72,13 +72,17 @@ started="$(grep -h '^execve(' "$trace".* | grep -v -F "execve(\"$vorbel\"")"
 written="$(grep -h -E \
     '^(open|openat|openat2|creat)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC).*\) += [0-9]|^(mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|chmod|fchmodat|chown|lchown|fchownat|truncate|utime|utimes|utimensat|mknod|mknodat|setxattr|lsetxattr|removexattr|lremovexattr)\(.*\) += 0' \
     "$trace".*)"
-# The save is written as a whole new file beside it, which is renamed over it, as the trace shows;
-# nothing of it is left beside the save.
-new_file=".$(basename "$save").vorbel"
-grep -q -F "\"$save\"" <<<"$written" || fault "the trace shows no open of the save"
-grep -q -E "^renameat\([0-9]+, \"$new_file\", [0-9]+, \"$(basename "$save")\"\)" <<<"$written" ||
+# The save is opened through its folder's handle and written as a whole new file made there
+# without a name, which gets a name of its own only once it is whole and is renamed over the save,
+# as the trace shows; nothing of it is left beside the save.
+name="$(basename "$save")"
+new_file='\.vorbel-[0-9a-f]{16}\.new'
+grep -q -E "^openat\([0-9]+, \"$name\", O_RDWR" <<<"$written" || fault "the trace shows no open of the save"
+grep -q -E "^renameat\([0-9]+, \"$new_file\", [0-9]+, \"$name\"\)" <<<"$written" ||
     fault "the trace shows no new save put in the save's place"
-written="$(grep -v -F -e "\"$save\"" -e "\"$new_file\"" <<<"$written")"
+written="$(grep -v -E -e "^openat\([0-9]+, \"($name|\.)\", " \
+    -e "^linkat\(AT_FDCWD, \"/proc/self/fd/[0-9]+\", [0-9]+, \"$new_file\"" \
+    -e "^renameat\([0-9]+, \"$new_file\", [0-9]+, \"$name\"\)" <<<"$written")"
 [[ -z "$written" ]] || fault "files written besides the save:" "$written"
 [[ "$(ls -A "$(dirname "$save")")" == "$(basename "$save")" ]] ||
     fault "files left beside the save:" "$(ls -A "$(dirname "$save")")"
