@@ -84,10 +84,10 @@ ChangeWatch ChangeWatch::start(const OpenFile& file, const SavePlace& place, boo
     // on the name, reached through the folder's own handle; the identity below makes sure it is
     // the file that is open.
     if (notices() >= 0)
-        state.watch = inotify_add_watch(
-            notices(), pathThroughFolder(place).constData(),
-            IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF |
-                (throughLink ? 0u : static_cast<std::uint32_t>(IN_DONT_FOLLOW)));
+        state.watch =
+            inotify_add_watch(notices(), pathThroughFolder(place).constData(),
+                              IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF |
+                                  (throughLink ? 0u : static_cast<std::uint32_t>(IN_DONT_FOLLOW)));
     // The times first, then the wait: a write that marked them before is in by the end of the
     // wait, so that every byte read from here on is of one file; one that marks them later
     // changes them.

@@ -534,8 +534,8 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
         reason = QStringLiteral("Another program took away the new save file.");
         return Progress::Failed;
     }
-    if (renameat(state.folder, state.name.constData(), state.folder,
-                 nameOf(m_place).constData()) != 0)
+    if (renameat(state.folder, state.name.constData(), state.folder, nameOf(m_place).constData()) !=
+        0)
         return stopped(reason);
     state.replaced = true;
     state.old = std::exchange(save, OpenFile(std::exchange(state.fd, -1)));

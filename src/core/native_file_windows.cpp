@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The native file calls on Windows. Every path handed to the system is in its extended form
 // ("\\?\C:\..."), as Qt's own are, so that no path is too long for a call that Qt does not make.
+// The save's folder is held open without leave to delete it, so that nobody can rename it or put
+// another in its place while a command runs.
 #include "native_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,19 +118,32 @@ bool writeAllAt(HANDLE handle, std::int64_t offset, ByteRun bytes) {
     return writeFrom(handle, offset, bytes) == bytes.size();
 }
 
-} // namespace
-
-void OpenFile::close() {
-    if (isOpen())
-        CloseHandle(reinterpret_cast<HANDLE>(std::exchange(m_handle, Invalid)));
+// The path of `name` in the save's folder.
+std::wstring pathIn(const SavePlace& place, const QString& name) {
+    return extendedPath(place.folderPath + QLatin1Char('/') + name);
 }
 
-std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) {
-    const auto name = extendedPath(path);
+// The new files of this program: a dot, the program's name, 16 hex digits of a random number and
+// ".new", short enough to stand beside a save of any name's length.
+const QString NewFilePattern = QStringLiteral(".vorbel-????????????????.new");
+
+QString freshNewFileName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    return QStringLiteral(".vorbel-%1.new").arg(random(), 16, 16, QLatin1Char('0'));
+}
+
+bool isNewFileName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.vorbel-[0-9a-f]{16}\\.new$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Opens the regular file at the extended path `name` for reading and writing.
+std::optional<OpenFile> openRegularFile(const std::wstring& name, bool& busy, QString& reason) {
     // Others may read the save meanwhile, but neither write it nor put another file in its place.
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        busy = GetLastError() == ERROR_SHARING_VIOLATION;
         reason = lastReason();
         const auto attributes = GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -135,12 +152,66 @@ std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) 
     }
     OpenFile file(reinterpret_cast<std::intptr_t>(handle));
     // A disk file, not a console, a pipe or a device.
-    LARGE_INTEGER length{};
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
         reason = NotARegularFile;
         return std::nullopt;
     }
-    return OpenedFile{std::move(file), length.QuadPart};
+    return file;
+}
+
+} // namespace
+
+void OpenFile::close() {
+    if (isOpen())
+        CloseHandle(reinterpret_cast<HANDLE>(std::exchange(m_handle, Invalid)));
+}
+
+bool nameReadsBack(const QString&) {
+    // The system's own names are UTF-16, as a QString is.
+    return true;
+}
+
+std::optional<SavePlace> openPlace(const QString& path, QString& reason) {
+    const QFileInfo info(path);
+    SavePlace place{OpenFile(), info.absolutePath(), info.fileName()};
+    if (place.name.isEmpty()) {
+        reason = Directory;
+        return std::nullopt;
+    }
+    const HANDLE folder = CreateFileW(extendedPath(place.folderPath).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+        reason = lastReason();
+        return std::nullopt;
+    }
+    place.folder = OpenFile(reinterpret_cast<std::intptr_t>(folder));
+    return place;
+}
+
+// The open save's sharing keeps the turns: a second run's open fails as Busy.
+bool takeTurn(const SavePlace&) {
+    return true;
+}
+
+void giveTurnBack(const SavePlace&) {}
+
+std::optional<OpenedSave> openSave(const SavePlace& place, OpenFailure& failure, QString& reason) {
+    const auto name = pathIn(place, place.name);
+    bool busy = false;
+    auto file = openRegularFile(name, busy, reason);
+    failure = busy ? OpenFailure::Busy : OpenFailure::Refused;
+    LARGE_INTEGER length{};
+    if (file && !GetFileSizeEx(handleOf(*file), &length)) {
+        reason = NotARegularFile;
+        file.reset();
+    }
+    if (!file)
+        return std::nullopt;
+    const auto attributes = GetFileAttributesW(name.c_str());
+    return OpenedSave{std::move(*file), length.QuadPart,
+                      attributes != INVALID_FILE_ATTRIBUTES &&
+                          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
 }
 
 std::optional<FileIdentity> identityOf(const OpenFile& file) {
@@ -157,6 +228,10 @@ std::optional<FileIdentity> identityOf(const QString& path) {
     const auto identity = identityOf(handle);
     CloseHandle(handle);
     return identity;
+}
+
+std::optional<FileIdentity> identityAt(const SavePlace& place, bool) {
+    return identityOf(place.folderPath + QLatin1Char('/') + place.name);
 }
 
 std::optional<std::int64_t> lengthOf(const OpenFile& file) {
@@ -199,43 +274,29 @@ bool flushToDevice(const OpenFile& file, QString& reason) {
     return false;
 }
 
-// The open save keeps every other writer out: nothing to watch.
-struct ChangeWatch::State {};
-
-ChangeWatch::ChangeWatch() = default;
-ChangeWatch::~ChangeWatch() = default;
-ChangeWatch::ChangeWatch(ChangeWatch&& other) noexcept = default;
-ChangeWatch& ChangeWatch::operator=(ChangeWatch&& other) noexcept = default;
-
-ChangeWatch ChangeWatch::start(const OpenFile&, const QString&) {
-    return {};
+bool folderTakesNoNewFile(const SavePlace&) {
+    return false;
 }
 
-bool ChangeWatch::stillAsOpened(const OpenFile& file, const QString& path) const {
-    const auto open = identityOf(file);
-    const auto named = identityOf(path);
-    return open && named && open->sameFileAs(*named) && open->names > 0;
-}
-
-namespace {
-
-std::wstring newFilePath(const QString& savePath) {
-    const QFileInfo info(savePath);
-    return extendedPath(info.absolutePath() + QLatin1Char('/') + newFileName(info.fileName()));
-}
-
-} // namespace
-
-void removeLeftNewFile(const QString& path) {
-    DeleteFileW(newFilePath(path).c_str());
+void removeLeftovers(const SavePlace& place, const OpenFile&) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileW(pathIn(place, NewFilePattern).c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const auto name = QString::fromWCharArray(found.cFileName);
+        // This program's new files are hidden regular files of its pattern.
+        constexpr DWORD NotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if (isNewFileName(name) && (found.dwFileAttributes & NotAFile) == 0 &&
+            (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0)
+            DeleteFileW(pathIn(place, name).c_str());
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
 }
 
 struct NewFile::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::wstring path;
-    // The save's path as the command gave it, to open the save again after the rename.
-    QString pathGiven;
-    std::wstring savePath;
     // The save's times of creation and its attributes, which the new file takes on.
     FILE_BASIC_INFO saveInfo{};
 
@@ -249,53 +310,49 @@ struct NewFile::State {
     }
 };
 
-NewFile::NewFile() = default;
+NewFile::NewFile(const SavePlace& place)
+    : m_place(place)
+    , m_state(std::make_unique<State>()) {}
+
 NewFile::~NewFile() = default;
 
-Progress NewFile::make(const OpenFile& save, const QString& path, QString& reason) {
-    const HANDLE saveHandle = handleOf(save);
-    BY_HANDLE_FILE_INFORMATION info{};
-    FILE_BASIC_INFO basic{};
-    const auto savePath = extendedPath(path);
-    const auto attributes = GetFileAttributesW(savePath.c_str());
-    if (!GetFileInformationByHandle(saveHandle, &info) ||
-        !GetFileInformationByHandleEx(saveHandle, FileBasicInfo, &basic, sizeof basic) ||
-        attributes == INVALID_FILE_ATTRIBUTES) {
-        reason = lastReason();
-        return Progress::Failed;
-    }
-    // Another name of the file would keep the old bytes, and a link would become a file.
-    if (info.nNumberOfLinks > 1 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return Progress::WriteInPlace;
-
-    m_state = std::make_unique<State>();
+Progress NewFile::create(QString& reason) {
     auto& state = *m_state;
-    state.pathGiven = path;
-    state.savePath = savePath;
-    state.saveInfo = basic;
-    state.path = newFilePath(path);
-    // Shared for deletion, so that it can be renamed while open.
-    state.handle = CreateFileW(state.path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (state.handle == INVALID_HANDLE_VALUE)
-        return stopped(reason);
+    // Hidden until it takes the save's place, when it gets the save's attributes; shared for
+    // deletion, so that it can be renamed while open.
+    for (int attempt = 0; attempt < 100 && state.handle == INVALID_HANDLE_VALUE; ++attempt) {
+        state.path = pathIn(m_place, freshNewFileName());
+        state.handle = CreateFileW(state.path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (state.handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    return state.handle != INVALID_HANDLE_VALUE ? Progress::Done : stopped(reason);
+}
 
-    const auto length = lengthOf(save);
-    if (!length)
+// The folder's access, which the new file takes on, is left as it is: the rename keeps it.
+Progress NewFile::takeAccessOf(const OpenFile& save, QString& reason) {
+    if (!GetFileInformationByHandleEx(handleOf(save), FileBasicInfo, &m_state->saveInfo,
+                                      sizeof m_state->saveInfo))
         return stopped(reason);
+    return Progress::Done;
+}
+
+Progress NewFile::copyFrom(const OpenFile& save, std::int64_t length, QString& reason) {
+    const HANDLE saveHandle = handleOf(save);
     constexpr std::size_t Chunk = std::size_t{256} * 1024;
     thread_local std::vector<Byte> buffer(Chunk);
-    for (std::int64_t offset = 0; offset < *length;) {
+    for (std::int64_t offset = 0; offset < length;) {
         const auto wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(*length - offset, static_cast<std::int64_t>(Chunk)));
+            std::min<std::int64_t>(length - offset, static_cast<std::int64_t>(Chunk)));
         const auto got = readFrom(saveHandle, offset, std::span(buffer.data(), wanted));
         if (got <= 0) {
             if (got == 0)
                 SetLastError(ERROR_HANDLE_EOF);
             return stopped(reason);
         }
-        if (!writeAllAt(state.handle, offset,
+        if (!writeAllAt(m_state->handle, offset,
                         ByteRun(buffer.data(), static_cast<std::size_t>(got))))
             return stopped(reason);
         offset += got;
@@ -307,31 +364,43 @@ Progress NewFile::write(std::int64_t offset, ByteRun bytes, QString& reason) {
     return writeAllAt(m_state->handle, offset, bytes) ? Progress::Done : stopped(reason);
 }
 
+// A file made by this user is this user's; the save's owner goes with the rename.
+Progress NewFile::takeOwnerAndModeOf(const OpenFile&, QString&) {
+    return Progress::Done;
+}
+
 Progress NewFile::flush(QString& reason) {
     return FlushFileBuffers(m_state->handle) ? Progress::Done : stopped(reason);
 }
 
 Progress NewFile::replace(OpenFile& save, QString& reason) {
     auto& state = *m_state;
-    // The save's creation time and attributes; the times of its last change are the new file's.
+    // The save's creation time and attributes, its hidden mark gone; the times of its last change
+    // are the new file's.
     auto basic = state.saveInfo;
     basic.LastAccessTime.QuadPart = 0;
     basic.LastWriteTime.QuadPart = 0;
     basic.ChangeTime.QuadPart = 0;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(state.handle, FileBasicInfo, &basic, sizeof basic))
         return stopped(reason);
     // The save's own handle keeps every other program from replacing it, this one included. Once
     // the rename is made or refused, the save is opened again as it was: the new file's own
     // handle may delete it, which would keep others from reading it.
     save.close();
-    const bool renamed = MoveFileExW(state.path.c_str(), state.savePath.c_str(),
+    const auto savePath = pathIn(m_place, m_place.name);
+    const bool renamed = MoveFileExW(state.path.c_str(), savePath.c_str(),
                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     const auto progress = renamed ? Progress::Done : stopped(reason);
     if (renamed)
         CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
+    else
+        SetFileAttributesW(state.path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    bool busy = false;
     QString again;
-    if (auto opened = openRegularFile(state.pathGiven, again))
-        save = std::move(opened->file);
+    if (auto opened = openRegularFile(savePath, busy, again))
+        save = std::move(*opened);
     return progress == Progress::WriteInPlace && !save.isOpen() ? Progress::Failed : progress;
 }
 

@@ -32,8 +32,8 @@ constexpr auto TurnRetry = std::chrono::milliseconds(10);
 
 const QString UnreadableName = QStringLiteral(
     "The name of this file cannot be read as UTF-8, so it could lead to another file.");
-const QString NoTurn = QStringLiteral(
-    "Another Vorbel window is changing this save file. Try again when it is done.");
+const QString NoTurn =
+    QStringLiteral("Another Vorbel window is changing this save file. Try again when it is done.");
 
 } // namespace
 
@@ -119,8 +119,7 @@ SaveFile::Way SaveFile::chooseWay() const {
     // Another name of the file would keep the old bytes, and a link would become a file; a
     // folder that takes no new file can take no rename either.
     const auto identity = native::identityOf(m_file);
-    if (m_throughLink || (identity && identity->names > 1) ||
-        native::folderTakesNoNewFile(m_place))
+    if (m_throughLink || (identity && identity->names > 1) || native::folderTakesNoNewFile(m_place))
         return Way::InPlace;
     return Way::NewFile;
 }

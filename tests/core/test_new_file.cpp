@@ -70,8 +70,8 @@ TEST(NewFile, IsWholeAndFlushedBeforeItHasANameAndTheFolderIsFlushedAfterTheRena
 
     // Where the file system makes files without a name, the new file gets one only when it is
     // whole; elsewhere it is made under a name of its own, which no other file has.
-    const QRegularExpression renameCall(QStringLiteral(
-        "^rename (\\.vorbel-[0-9a-f]{16}\\.new) save\\.dat( write-through)?$"));
+    const QRegularExpression renameCall(
+        QStringLiteral("^rename (\\.vorbel-[0-9a-f]{16}\\.new) save\\.dat( write-through)?$"));
     const auto rename = calls.indexOf(renameCall);
     ASSERT_GE(rename, 0) << all;
     const auto newFile = renameCall.match(calls[rename]).captured(1);
