@@ -12,9 +12,13 @@
 #include "support/runs/case_names.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -113,6 +117,70 @@ TEST(NewFileOnLinux, HasTheSavesOwnerModeAndAttributes) {
     if (!given || !listed)
         GTEST_SKIP() << "the owner and the access list were not tried: "
                      << (given ? "the file system keeps no access lists" : "not running as root");
+}
+
+// The file flags of the file at `path` (those chattr sets), or nothing where they cannot be read.
+std::optional<unsigned long> flagsOf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool read = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return read ? std::optional(static_cast<unsigned long>(flags)) : std::nullopt;
+}
+
+bool setFlags(const QString& path, unsigned long flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int value = static_cast<int>(flags);
+    const bool set = fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &value) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
+
+struct KeptFlag {
+    const char* what;
+    unsigned long flag;
+};
+
+class NewFileFlags : public ::testing::TestWithParam<KeptFlag> {};
+
+// A flag the file system keeps for the save (chattr +A, +d, +S, +u) is the new save's too.
+TEST_P(NewFileFlags, AreTheSaves) {
+    const TempSave save(Old);
+    const auto before = flagsOf(save.path());
+    if (!before || !setFlags(save.path(), *before | GetParam().flag))
+        GTEST_SKIP() << "the file system here keeps no such flag";
+    const auto status = statusOf(save.path());
+    ASSERT_TRUE(writeMarker(save.path()).ok());
+    EXPECT_NE(statusOf(save.path()).st_ino, status.st_ino) << "the save was written in place";
+    EXPECT_EQ(save.contents(), New);
+    const auto after = flagsOf(save.path());
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(*after & GetParam().flag, GetParam().flag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chattr, NewFileFlags,
+                         ::testing::Values(KeptFlag{"NoAccessTimes", FS_NOATIME_FL},
+                                           KeptFlag{"NoDump", FS_NODUMP_FL},
+                                           KeptFlag{"SynchronousWrites", FS_SYNC_FL},
+                                           KeptFlag{"Undeletable", FS_UNRM_FL}),
+                         testing::caseNameOf<KeptFlag>);
+
+// A folder's default access list grants nothing to the new save of a save that has no list of its
+// own: the list the new file inherits is taken away.
+TEST(NewFileOnLinux, TakesNoAccessListFromItsFolder) {
+    const TempSave save(Old);
+    const auto encoded = QFile::encodeName(save.path());
+    const auto folder = QFile::encodeName(QFileInfo(save.path()).path());
+    ASSERT_EQ(chmod(encoded.constData(), 0640), 0);
+    const auto list = readableByAnotherUser();
+    if (setxattr(folder.constData(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "the file system here keeps no access lists";
+    ASSERT_TRUE(writeMarker(save.path()).ok());
+    EXPECT_EQ(attribute(save.path(), "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(statusOf(save.path()).st_mode & 07777, 0640u);
+    EXPECT_EQ(save.contents(), New);
 }
 
 // Where the save lies, such that a rename would change what it is or no new file can be made.
