@@ -6,7 +6,6 @@
 #include "attribute_block.h"
 #include "core/group_scan.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -24,50 +23,72 @@ template <class Lanes> struct MarkerRule {
 };
 
 // The seven bytes 4 apart of every candidate of a group, each byte tested against the range once.
+// There is no quick test: the whole test costs no more than a quick test of two of the seven bytes
+// would, and on random bytes one group in twenty would pass that, each a branch the processor
+// fails to foresee.
 template <class Lanes> struct BlockRule {
-    static constexpr auto Reach = static_cast<std::size_t>(LastAttributeOffset);
+    using Vector = typename Lanes::Vector;
+    static_assert(AttributeCount == 7 && AttributeSpacing == 4,
+                  "three doublings of 4 bytes cover seven bytes 4 apart");
 
     // A lane is zero where its byte lies from 1 to 10.
-    struct OutsideRange {
-        auto operator()(typename Lanes::Vector v) const {
-            return Lanes::outside(v, LowestAttribute, HighestAttribute);
-        }
-    };
-
-    // Bit n set where the seven bytes of the candidate at + n all lie from 1 to 10.
-    template <std::size_t... Index>
-    VORBEL_SCAN_INLINE static std::uint64_t sevenInRange(const Byte* at,
-                                                         std::index_sequence<Index...>) {
-        auto outside = Lanes::load(at, Offset<0>{}, OutsideRange{});
-        ((outside = Lanes::either(
-              outside, Lanes::load(at, Offset<attributeOffset(Index + 1)>{}, OutsideRange{}))),
-         ...);
-        return Lanes::zeroBits(outside);
+    VORBEL_SCAN_INLINE static Vector outside(Vector v) {
+        return Lanes::outside(v, LowestAttribute, HighestAttribute);
     }
 
-    // Every group is tested in full, with no quick test: the test costs no more than a quick test
-    // of two of the seven bytes would, and on random bytes one group in twenty would pass that,
-    // each a branch the processor fails to foresee.
+    // A group at an end of the range: bit n set where the seven bytes of the candidate at + n,
+    // each read at its offset as the lanes read it, all lie from 1 to 10.
     VORBEL_SCAN_INLINE std::uint64_t matches(const Byte* at) const {
-        if constexpr (Lanes::Width + Reach <= 64) {
-            // Bit n: the byte at + n lies from 1 to 10, for every byte a candidate of the group
-            // reaches.
-            std::uint64_t inRange = 0;
-            for (std::size_t offset = 0; offset < Lanes::Width + Reach; offset += Lanes::Width) {
-                const auto from = std::min(offset, Reach);
-                inRange |= Lanes::zeroBits(OutsideRange{}(Lanes::load(at + from))) << from;
-            }
-            // Bit n then holds for the bytes n, n + 4, ... up to n + 24; it is clear from bit
-            // Width on, where those reach past the bits gathered.
-            const auto pairs = inRange & inRange >> 4;
-            const auto fours = pairs & pairs >> 8;
-            return fours & fours >> 12;
-        } else {
-            // The bits of every byte the group reaches do not fit one word: the tests are
-            // combined as lanes instead, those of the bytes 4, 8, ... 24 on as the lanes build
-            // them from the tests of the group's bytes.
-            return sevenInRange(at, std::make_index_sequence<AttributeCount - 1>{});
+        return Lanes::zeroBits(sevenOutside(at, std::make_index_sequence<AttributeCount - 1>{}));
+    }
+
+    // Four groups in the middle of the range by doubling: each byte tested against the range once
+    // (A), every test OR'd with the one 4 bytes on (B), those with the ones 8 on (C) and those
+    // with the ones 12 on, so that lane n holds the bytes n, n + 4, ... n + 24 of its candidate.
+    // Each vector's three ORs take the next vector's A, B and C, so each is made once: a pass
+    // carries the A of the vector two on from where it stopped, the B of the vector one on and
+    // the C of the vector there into the next. Three moves along a vector, where the seven
+    // offsets one by one take six.
+    struct Carried {
+        Vector testsTwoOn;
+        Vector pairsOneOn;
+        Vector foursHere;
+    };
+
+    VORBEL_SCAN_INLINE Carried carriedAt(const Byte* at) const {
+        constexpr auto Width = Lanes::Width;
+        const auto tests = outside(Lanes::load(at));
+        const auto testsOneOn = outside(Lanes::load(at + Width));
+        const auto testsTwoOn = outside(Lanes::load(at + 2 * Width));
+        const auto pairsOneOn = orAlong<1>(testsOneOn, testsTwoOn);
+        return {testsTwoOn, pairsOneOn, orAlong<2>(orAlong<1>(tests, testsOneOn), pairsOneOn)};
+    }
+
+    VORBEL_SCAN_INLINE VectorRow<Lanes, 4> fourGroups(const Byte* at, Carried& carried) const {
+        VectorRow<Lanes, 4> sevens;
+        for (std::size_t group = 0; group < 4; ++group) {
+            const auto testsThreeOn = outside(Lanes::load(at + (group + 3) * Lanes::Width));
+            const auto pairsTwoOn = orAlong<1>(carried.testsTwoOn, testsThreeOn);
+            const auto foursOneOn = orAlong<2>(carried.pairsOneOn, pairsTwoOn);
+            sevens[group] = orAlong<3>(carried.foursHere, foursOneOn);
+            carried = {testsThreeOn, pairsTwoOn, foursOneOn};
         }
+        return sevens;
+    }
+
+private:
+    template <std::size_t... Index>
+    VORBEL_SCAN_INLINE static Vector sevenOutside(const Byte* at, std::index_sequence<Index...>) {
+        auto tests = outside(Lanes::load(at, Offset<0>{}));
+        ((tests =
+              Lanes::either(tests, outside(Lanes::load(at, Offset<attributeOffset(Index + 1)>{})))),
+         ...);
+        return tests;
+    }
+
+    // Each lane of `here` OR'd with the one 4 * Dwords bytes on, continued into `next`.
+    template <int Dwords> VORBEL_SCAN_INLINE static Vector orAlong(Vector here, Vector next) {
+        return Lanes::either(here, Lanes::template along<Dwords>(here, next));
     }
 };
 

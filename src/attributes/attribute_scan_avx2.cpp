@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 VORBEL_AVX2_BEGIN
 #include "attribute_rules.h"
