@@ -45,10 +45,12 @@ private:
     std::intptr_t m_handle = Invalid;
 };
 
-// A file just opened, and its length then.
+// A file just opened, its length then, and how many bytes of the disk it took: fewer than its
+// length where it may have holes.
 struct OpenedFile {
     OpenFile file;
     std::int64_t length;
+    std::int64_t allocated;
 };
 
 // Which file a name or a handle leads to on its volume, and how many names the file has left.

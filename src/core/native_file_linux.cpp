@@ -104,7 +104,7 @@ std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) 
     else if (!S_ISREG(status.st_mode))
         reason = S_ISDIR(status.st_mode) ? Directory : NotARegularFile;
     else
-        return OpenedFile{std::move(file), status.st_size};
+        return OpenedFile{std::move(file), status.st_size, std::int64_t{status.st_blocks} * 512};
     return std::nullopt;
 }
 

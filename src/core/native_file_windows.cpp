@@ -140,7 +140,7 @@ std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) 
         reason = NotARegularFile;
         return std::nullopt;
     }
-    return OpenedFile{std::move(file), length.QuadPart};
+    return OpenedFile{std::move(file), length.QuadPart, length.QuadPart};
 }
 
 std::optional<FileIdentity> identityOf(const OpenFile& file) {
