@@ -150,17 +150,23 @@ int run() {
     std::fprintf(stderr, "StimPak to RadAway on 64 KiB\n");
     const auto command = commandAgainstSystem(dir, Rounds);
     std::fprintf(stderr, "StimPak to RadAway on a sparse save of 3 GiB\n");
-    const auto sparse = sparseCommand(dir);
+    const auto sparse = sparseCommand(dir, Rounds);
     if (!command || !sparse) {
         std::fprintf(stderr, "the command did not say it succeeded\n");
         return 1;
     }
     std::printf("command on a 64 KiB save: %.2f ms\n", command->milliseconds);
-    std::printf("command on a sparse save of 3 GiB: %.2f s, %lld KiB on the disk before, %lld "
-                "after\n",
-                sparse->seconds, static_cast<long long>(sparse->allocatedBefore / 1024),
-                static_cast<long long>(sparse->allocatedAfter / 1024));
-    std::printf("command/system ratio: %.2f\n", command->ratio);
+    std::printf("command/system ratio, over open, read, write of a new file, fsync, rename, fsync "
+                "of the folder, close on names converted once: %.2f\n",
+                command->ratio);
+    std::printf("command on a sparse save of 3 GiB: %.2f ms, %lld KiB on the disk before, %lld "
+                "after, the cache grown by %lld KiB at most\n",
+                sparse->milliseconds, static_cast<long long>(sparse->allocatedBefore / 1024),
+                static_cast<long long>(sparse->allocatedAfter / 1024),
+                static_cast<long long>(sparse->cacheGrowth / 1024));
+    std::printf("sparse/data alone ratio, over the same command on its 64 KiB of data alone "
+                "(%.2f ms): %.2f\n",
+                sparse->dataAloneMilliseconds, sparse->ratio);
     return 0;
 }
 

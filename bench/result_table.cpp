@@ -80,9 +80,11 @@ void printTable(std::span<const FileTimes> rows) {
             found = std::max(found, *row.prototype.*ratio);
         return found;
     };
-    std::printf("worst prototype/read ratio, over the read: %.2f\n",
-                prototypeWorst(&PrototypeTimes::toRead));
-    std::printf("worst attribute scan/prototype ratio, over the prototype: %.2f\n",
+    const auto prototypeLine = prototypeWorst(&PrototypeTimes::toRead);
+    std::printf("worst prototype/read ratio, over the read: %.2f\n", prototypeLine);
+    std::printf("worst attribute scan/read ratio over the prototype's: %.2f\n",
+                worst(rows, &FileTimes::attributeToRead, all) / prototypeLine);
+    std::printf("worst attribute scan/prototype ratio of a file, over the prototype: %.2f\n",
                 prototypeWorst(&PrototypeTimes::attributeToPrototype));
 }
 

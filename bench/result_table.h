@@ -37,7 +37,8 @@ struct FileTimes {
 // Prints what each floor is, one row a file, then the closing lines: the worst SearchFile/read
 // ratio over the typical kinds from 1 MiB, the worst at 64 KiB, the worst over the adversarial
 // kinds, the worst attribute scan/read ratio over every file, and where the prototype ran, its
-// worst ratio to the read and the worst of the attribute scan to it; each line names its floor.
+// worst ratio to the read, the attribute scan's worst over that, and the worst of the attribute
+// scan to the prototype on one file; each line names its floor.
 void printTable(std::span<const FileTimes> rows);
 
 } // namespace vorbel::bench
