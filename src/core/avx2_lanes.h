@@ -22,12 +22,6 @@ struct Avx2Lanes {
     template <int Distance> static Vector load(const Byte* group, Offset<Distance>) {
         return load(group + Distance);
     }
-    // The vector 4 * Dwords bytes on from `here`, continued into `next`: each 16-byte half with
-    // the 16 bytes after it.
-    template <int Dwords> static Vector along(Vector here, Vector next) {
-        static_assert(Dwords < 4);
-        return _mm256_alignr_epi8(_mm256_permute2x128_si256(here, next, 0x21), here, 4 * Dwords);
-    }
     static Vector splat(Byte b) { return _mm256_set1_epi8(static_cast<char>(b)); }
     static Vector differ(Vector v, Byte b) { return _mm256_sub_epi8(v, splat(b)); }
     // Moved down by low, the range low to high is 0 to high - low; what lies above stays above 0

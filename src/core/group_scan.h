@@ -6,10 +6,12 @@
 #include "byte_types.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 // A group's tests are inlined whole into the loop over the groups, so that nothing but the
 // vector instructions themselves stands between two groups.
@@ -68,6 +70,9 @@ template <class Lanes, std::size_t Count> struct VectorRow {
     const Vector& operator[](std::size_t index) const { return vectors[index]; }
 };
 
+// The whole results of four groups as bits: bit n of each set where that candidate matches.
+using FourMatches = std::array<std::uint64_t, 4>;
+
 // The vectors of the range that a group in the middle of it has after the group: the lanes build
 // the bytes at an offset after a group from them, and a rule that tests four groups at once in
 // full reads them ahead of the groups it tests.
@@ -89,7 +94,7 @@ template <class Lanes, class Rule>
 // A rule that tests four groups at once in full, a pass of them at a time, carrying what it
 // worked out ahead of one pass into the next (its Carried): carriedAt(at) for the first pass from
 // `at` on, then fourGroups(at, carried), whose lanes are zero exactly where the candidates of each
-// of the four groups from `at` on match.
+// of the four groups from `at` on match, or which gives that as FourMatches.
 template <class Rule>
 concept TestsFourGroups = requires(const Rule& rule, const Byte* at,
                                    typename Rule::Carried& carried) {
@@ -149,19 +154,28 @@ template <class Lanes, template <class> class Rule, class... Args>
     auto i = first + Width - misaligned;
     const Rule<Lanes> rule{args...};
     // Four groups a pass, with one test for all four: on most bytes the loop is loads, a few
-    // vector instructions a group and one branch a pass. A lane of the four groups' lowest is
-    // zero where any group's is.
+    // instructions a group and one branch a pass. A lane of the four groups' lowest is zero where
+    // any group's is; a bit of the four groups' OR is set where any group's is.
     constexpr auto Pass = 4 * Width + VectorsAhead * Width;
     if (i + Pass <= last) {
         auto carried = carriedAt(rule, bytes + i);
         for (; i + Pass <= last; i += 4 * Width) {
             const auto tests = fourTests<Lanes>(rule, bytes + i, carried);
-            if (!Lanes::anyZero(Lanes::lowest(Lanes::lowest(tests[0], tests[1]),
-                                              Lanes::lowest(tests[2], tests[3])))) [[likely]]
+            constexpr bool AsBits = std::same_as<std::remove_cvref_t<decltype(tests)>, FourMatches>;
+            const bool anyMay = [&] {
+                if constexpr (AsBits)
+                    return (tests[0] | tests[1] | tests[2] | tests[3]) != 0;
+                else
+                    return Lanes::anyZero(Lanes::lowest(Lanes::lowest(tests[0], tests[1]),
+                                                        Lanes::lowest(tests[2], tests[3])));
+            }();
+            if (!anyMay) [[likely]]
                 continue;
             for (std::size_t group = 0; group < 4; ++group) {
                 const auto matches = [&] {
-                    if constexpr (TestsFourGroups<Rule<Lanes>>)
+                    if constexpr (AsBits)
+                        return tests[group];
+                    else if constexpr (TestsFourGroups<Rule<Lanes>>)
                         return Lanes::zeroBits(tests[group]);
                     else
                         return rule.matches(bytes + i + group * Width);

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace vorbel {
 
@@ -23,14 +22,6 @@ struct PortableLanes {
     }
     template <int Distance> static Vector load(const Byte* group, Offset<Distance>) {
         return load(group + Distance);
-    }
-    // The vector 4 * Dwords bytes on from `here`, continued into `next`.
-    template <int Dwords> static Vector along(Vector here, Vector next) {
-        return along<Dwords>(here, next, std::make_index_sequence<Width>{});
-    }
-    template <int Dwords, std::size_t... Index>
-    static Vector along(Vector here, Vector next, std::index_sequence<Index...>) {
-        return __builtin_shufflevector(here, next, (Index + 4 * Dwords)...);
     }
     static Vector splat(Byte b) { return Vector{} + b; }
     static Vector differ(Vector v, Byte b) { return v - splat(b); }
