@@ -65,8 +65,8 @@ struct Stop {
     std::size_t at; // where the next window must start
 };
 
-// The first "FP" at or after `from` among the `limit` bytes, testing starts up to where one more
-// vector can be read.
+// The first "FP" at or after `from` among the `limit` bytes, a vector at a time for as long as the
+// vector after it can be read too.
 [[gnu::target("avx512f,avx512bw")]] Stop marker(const Byte* bytes, std::size_t from,
                                                 std::size_t limit) {
     auto at = from / Line * Line;
