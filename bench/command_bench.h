@@ -22,14 +22,21 @@ struct CommandTimes {
 // Nothing when the command did not say it succeeded.
 [[nodiscard]] std::optional<CommandTimes> commandAgainstSystem(const ScratchDir& dir, int rounds);
 
-// The same command on a sparse save of 3 GiB whose record lies near its end: how long it takes,
-// and the disk space the save takes before and after, which shows whether its holes were kept.
+// The same command on a sparse save of 3 GiB, all one hole but for the 64 KiB of the save above
+// at its end, against the command on those 64 KiB alone, taking turns at going first, each round
+// started alike: nothing of the sparse save in the cache but its data. Its median time and that
+// of the 64 KiB alone, the median of the rounds' ratios, the most the system's cache grew by in a
+// round (pages of the old save and of the new one that were not cached before), and the disk
+// space the save takes before and after, which shows whether its holes were kept.
 struct SparseCommand {
-    double seconds;
+    double milliseconds;
+    double dataAloneMilliseconds;
+    double ratio;
+    std::int64_t cacheGrowth;
     std::int64_t allocatedBefore;
     std::int64_t allocatedAfter;
 };
 
-[[nodiscard]] std::optional<SparseCommand> sparseCommand(const ScratchDir& dir);
+[[nodiscard]] std::optional<SparseCommand> sparseCommand(const ScratchDir& dir, int rounds);
 
 } // namespace vorbel::bench

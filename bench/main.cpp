@@ -4,6 +4,7 @@
 // the scans' chunk size, and memchr over the same bytes in memory. Then times a command from the
 // click to its success box against the system's own calls for the same work.
 
+#include "attribute_prototype.h"
 #include "attributes/attribute_scan.h"
 #include "bench_bytes.h"
 #include "call_timer.h"
@@ -51,8 +52,10 @@ constexpr int Rounds = 11;
 std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, const QString& path,
                                   std::span<Byte> bytes, std::span<Byte> chunk) {
     const auto key = static_cast<char>(SearchKey);
-    enum { Search, Attributes, Read, Memchr, InMemory };
-    const std::array<TimedCall, 5> operations{
+    // The floors and the prototype take the path in the system's encoding, converted once here.
+    const auto name = QFile::encodeName(path);
+    enum { Search, Attributes, Read, Memchr, InMemory, Prototype };
+    std::vector<TimedCall> operations{
         [&] {
             std::int64_t start = 1;
             const auto found = testing::searchSaved(path, QByteArrayView(&key, 1), start);
@@ -65,30 +68,43 @@ std::optional<FileTimes> timeFile(const FileSize& size, const ByteKind& kind, co
             const auto block = findAttributeBlock(file.value());
             return block && !block.value();
         },
-        [&] { return readThrough(path, chunk) == static_cast<std::int64_t>(bytes.size()); },
+        [&] {
+            return readThrough(name.constData(), chunk) == static_cast<std::int64_t>(bytes.size());
+        },
         [&] { return std::memchr(bytes.data(), AbsentByte, bytes.size()) == nullptr; },
         [&] {
             return !findRecordKey(bytes, RecordKeyReach.before, bytes.size() - RecordKeyReach.after,
                                   SearchKey);
         },
     };
+    const PageBytes prototypeBuffer(PrototypeBuffer);
+    if (prototypeRuns())
+        operations.emplace_back(
+            [&] { return prototypeAttributeScan(name.constData(), prototypeBuffer.span()) == -1; });
     const auto calls = static_cast<int>(std::max<std::size_t>(1, BytesPerSample / size.bytes));
     const auto times = callTimes(operations, calls, Rounds);
     if (!times)
         return std::nullopt;
     const auto& t = *times;
-    return FileTimes{.size = size.label,
-                     .kind = kind.name,
-                     .adversarial = kind.adversarial,
-                     .bytes = static_cast<std::int64_t>(size.bytes),
-                     .searchFile = median(t[Search]),
-                     .attributeScan = median(t[Attributes]),
-                     .wholeRead = median(t[Read]),
-                     .memchr = median(t[Memchr]),
-                     .scanInMemory = median(t[InMemory]),
-                     .searchToRead = medianRatio(t[Search], t[Read]),
-                     .attributeToRead = medianRatio(t[Attributes], t[Read]),
-                     .scanToMemchr = medianRatio(t[InMemory], t[Memchr])};
+    FileTimes row{.size = size.label,
+                  .kind = kind.name,
+                  .adversarial = kind.adversarial,
+                  .bytes = static_cast<std::int64_t>(size.bytes),
+                  .searchFile = median(t[Search]),
+                  .attributeScan = median(t[Attributes]),
+                  .wholeRead = median(t[Read]),
+                  .memchr = median(t[Memchr]),
+                  .scanInMemory = median(t[InMemory]),
+                  .searchToRead = medianRatio(t[Search], t[Read]),
+                  .attributeToRead = medianRatio(t[Attributes], t[Read]),
+                  .scanToMemchr = medianRatio(t[InMemory], t[Memchr]),
+                  .prototype = std::nullopt};
+    if (t.size() > Prototype)
+        row.prototype =
+            PrototypeTimes{.scan = median(t[Prototype]),
+                           .toRead = medianRatio(t[Prototype], t[Read]),
+                           .attributeToPrototype = medianRatio(t[Attributes], t[Prototype])};
+    return row;
 }
 
 int run() {
@@ -134,17 +150,23 @@ int run() {
     std::fprintf(stderr, "StimPak to RadAway on 64 KiB\n");
     const auto command = commandAgainstSystem(dir, Rounds);
     std::fprintf(stderr, "StimPak to RadAway on a sparse save of 3 GiB\n");
-    const auto sparse = sparseCommand(dir);
+    const auto sparse = sparseCommand(dir, Rounds);
     if (!command || !sparse) {
         std::fprintf(stderr, "the command did not say it succeeded\n");
         return 1;
     }
     std::printf("command on a 64 KiB save: %.2f ms\n", command->milliseconds);
-    std::printf("command on a sparse save of 3 GiB: %.2f s, %lld KiB on the disk before, %lld "
-                "after\n",
-                sparse->seconds, static_cast<long long>(sparse->allocatedBefore / 1024),
-                static_cast<long long>(sparse->allocatedAfter / 1024));
-    std::printf("command/system ratio: %.2f\n", command->ratio);
+    std::printf("command/system ratio, over open, read, write of a new file, fsync, rename, fsync "
+                "of the folder, close on names converted once: %.2f\n",
+                command->ratio);
+    std::printf("command on a sparse save of 3 GiB: %.2f ms, %lld KiB on the disk before, %lld "
+                "after, the cache grown by %lld KiB at most\n",
+                sparse->milliseconds, static_cast<long long>(sparse->allocatedBefore / 1024),
+                static_cast<long long>(sparse->allocatedAfter / 1024),
+                static_cast<long long>(sparse->cacheGrowth / 1024));
+    std::printf("sparse/data alone ratio, over the same command on its 64 KiB of data alone "
+                "(%.2f ms): %.2f\n",
+                sparse->dataAloneMilliseconds, sparse->ratio);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,18 +73,6 @@ private:
     int m_write = -1;
 };
 
-// This process's environment with the descriptor variable naming standard output.
-std::vector<std::string> probeEnvironment() {
-    const auto prefix = std::string(FirstFrameFdVariable) + '=';
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
-            entries.emplace_back(*entry);
-    }
-    entries.push_back(prefix + std::to_string(STDOUT_FILENO));
-    return entries;
-}
-
 // The null-terminated array of C strings that posix_spawn takes.
 std::vector<char*> cStrings(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
@@ -93,9 +82,58 @@ std::vector<char*> cStrings(std::vector<std::string>& strings) {
     return pointers;
 }
 
+bool hasSessionBus() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    // Where the variable is unset, libdbus connects to the login session's bus there.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
 } // namespace
 
-std::optional<ProbeRun> runProbe(const std::vector<std::string>& command) {
+ProbeEnvironment::ProbeEnvironment() {
+    const auto frame = std::string(FirstFrameFdVariable) + '=';
+    const auto bus = std::string("DBUS_SESSION_BUS_ADDRESS=");
+    const auto runtime = std::string("XDG_RUNTIME_DIR=");
+    const bool withoutBus = !hasSessionBus();
+    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtimeFolder || !*runtimeFolder) {
+        std::string folder = "/tmp/vorbel-probe-runtime-XXXXXX";
+        if (::mkdtemp(folder.data()))
+            m_runtimeFolder = folder;
+    }
+    const auto replaced = [&](const char* entry) {
+        const auto is = [entry](const std::string& prefix) {
+            return std::strncmp(entry, prefix.c_str(), prefix.size()) == 0;
+        };
+        return is(frame) || (withoutBus && is(bus)) || (!m_runtimeFolder.empty() && is(runtime));
+    };
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry))
+            m_entries.emplace_back(*entry);
+    m_entries.push_back(frame + std::to_string(STDOUT_FILENO));
+    if (withoutBus)
+        m_entries.push_back(bus + "disabled:");
+    if (!m_runtimeFolder.empty())
+        m_entries.push_back(runtime + m_runtimeFolder);
+}
+
+ProbeEnvironment::~ProbeEnvironment() {
+    if (!m_runtimeFolder.empty())
+        ::rmdir(m_runtimeFolder.c_str());
+}
+
+std::string ProbeEnvironment::value(const std::string& name) const {
+    const auto prefix = name + '=';
+    for (const auto& entry : m_entries)
+        if (entry.starts_with(prefix))
+            return entry.substr(prefix.size());
+    return "(unset)";
+}
+
+std::optional<ProbeRun> runProbe(const std::vector<std::string>& command,
+                                 const ProbeEnvironment& environment) {
     const auto& path = command.back();
     FramePipe pipe;
     posix_spawn_file_actions_t actions;
@@ -111,8 +149,8 @@ std::optional<ProbeRun> runProbe(const std::vector<std::string>& command) {
         std::fprintf(stderr, "passing the first-frame pipe: %s\n", std::strerror(error));
         return std::nullopt;
     }
-    auto environment = probeEnvironment();
-    const auto envp = cStrings(environment);
+    auto entries = environment.entries();
+    const auto envp = cStrings(entries);
     auto arguments = command;
     const auto argv = cStrings(arguments);
 

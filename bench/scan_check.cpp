@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan_check.h"
 
+#include "attribute_prototype.h"
 #include "attributes/attribute_scan.h"
 #include "bench_bytes.h"
 #include "core/record_search.h"
 #include "core/save_file.h"
+#include "page_bytes.h"
 #include "scratch_files.h"
 #include "support/fixtures/saved_search.h"
 
@@ -75,6 +77,14 @@ std::optional<AttributeBlock> scanFile(const QString& path) {
     return found ? found.value() : std::nullopt;
 }
 
+// The prototype's answer for the file, or -1 (none) where the processor does not run it.
+std::int64_t prototypeScan(const QString& path) {
+    if (!prototypeRuns())
+        return -1;
+    const PageBytes buffer(PrototypeBuffer);
+    return prototypeAttributeScan(QFile::encodeName(path).constData(), buffer.span());
+}
+
 } // namespace
 
 bool searchFindsOnlyPlanted(const QString& path, const QString& copyPath, std::span<Byte> bytes) {
@@ -105,17 +115,21 @@ bool attributeScanFindsOnlyPlanted(const QString& path, const QString& copyPath,
     const auto none = findAttributeBlock(file.value());
     if (!none || none.value())
         return report(path, "the attribute scan found a block in a file without one");
+    if (prototypeScan(path) != -1)
+        return report(path, "the prototype found a block in a file without one");
 
     const auto offset = bytes.size() - PlantedAttributes.size();
     const Planted planted(bytes, offset, PlantedAttributes);
     if (!writeFile(copyPath, bytes))
         return report(copyPath, "the copy could not be written");
     const auto found = scanFile(copyPath);
+    const auto prototypeFound = prototypeScan(copyPath);
     QFile::remove(copyPath);
-    const auto expected =
-        FilePosition::fromOffset(static_cast<std::int64_t>(offset + PlantedBlockOffset));
-    if (!found || found->position != expected)
+    const auto expected = static_cast<std::int64_t>(offset + PlantedBlockOffset);
+    if (!found || found->position != FilePosition::fromOffset(expected))
         return report(copyPath, "the attribute scan missed the block planted near the end");
+    if (prototypeRuns() && prototypeFound != expected)
+        return report(copyPath, "the prototype missed the block planted near the end");
     return true;
 }
 

@@ -22,8 +22,8 @@ bool writeFile(const QString& path, ByteRun bytes) {
            file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
 }
 
-std::int64_t readThrough(const QString& path, std::span<Byte> buffer) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+std::int64_t readThrough(const char* path, std::span<Byte> buffer) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     std::int64_t total = 0;

@@ -27,8 +27,8 @@ private:
 [[nodiscard]] bool writeFile(const QString& path, ByteRun bytes);
 
 // The cheapest whole-file read, with the system's own calls: open, read into `buffer` again and
-// again until a read comes back short, at the end of the file, close. Returns how many bytes
-// came, or -1 when a call failed.
-[[nodiscard]] std::int64_t readThrough(const QString& path, std::span<Byte> buffer);
+// again until a read comes back short, at the end of the file, close. The path is in the system's
+// encoding, converted before the timing. Returns how many bytes came, or -1 when a call failed.
+[[nodiscard]] std::int64_t readThrough(const char* path, std::span<Byte> buffer);
 
 } // namespace vorbel::bench

@@ -45,7 +45,8 @@ struct Probe {
 // before leaves behind. For cold starts the probes' binaries are all dropped from the page cache
 // first, so that the probes then start one after another as they do warm; the libraries they
 // share stay there.
-bool startEach(std::span<Probe> probes, const Setting& setting, int round, bool cold) {
+bool startEach(std::span<Probe> probes, const Setting& setting, const ProbeEnvironment& environment,
+               int round, bool cold) {
     for (const auto& probe : probes) {
         if (cold && !dropFromPageCache(probe.command.back()))
             return false;
@@ -53,7 +54,7 @@ bool startEach(std::span<Probe> probes, const Setting& setting, int round, bool 
     for (std::size_t step = 0; step < probes.size(); ++step) {
         auto& probe =
             probes[(static_cast<std::size_t>(round + setting.warmUpRounds) + step) % probes.size()];
-        const auto start = runProbe(probe.command);
+        const auto start = runProbe(probe.command, environment);
         if (!start)
             return false;
         if (round < 0)
@@ -118,14 +119,20 @@ int run(int argc, char* argv[]) {
         probes.push_back({command, none, none});
     }
 
+    const ProbeEnvironment environment;
     std::fprintf(stderr, "%d rounds after %d to warm up, each a warm%s start\n", setting->rounds,
                  setting->warmUpRounds, setting->cold ? " and a cold" : "");
     for (int round = -setting->warmUpRounds; round < setting->rounds; ++round) {
-        if (!startEach(probes, *setting, round, false) ||
-            (setting->cold && round >= 0 && !startEach(probes, *setting, round, true)))
+        if (!startEach(probes, *setting, environment, round, false) ||
+            (setting->cold && round >= 0 && !startEach(probes, *setting, environment, round, true)))
             return 1;
     }
     std::printf("shown on: %s=%s, %d rounds\n", shownOn, std::getenv(shownOn), setting->rounds);
+    std::printf("every probe in one environment:");
+    for (const auto* name : {"QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR",
+                             "FONTCONFIG_FILE", "QT_FONT_DPI"})
+        std::printf(" %s=%s", name, environment.value(name).c_str());
+    std::printf("\n");
     std::vector<StartupSamples> warm;
     std::vector<StartupSamples> cold;
     for (const auto& probe : probes) {

@@ -34,7 +34,9 @@ void printStartupTable(std::span<const StartupSamples> programs, const std::stri
         printRow(program);
     const auto& measured = programs.front();
     for (const auto& floor : programs.subspan(1)) {
-        std::printf("%sstart-up ratio against %s: %.2f\n", heading.c_str(), floor.program.c_str(),
+        std::printf("%sstart-up ratio against %s, over its first frame in the same environment: "
+                    "%.2f\n",
+                    heading.c_str(), floor.program.c_str(),
                     median(measured.seconds) / median(floor.seconds));
         std::printf("%speak memory ratio against %s: %.2f\n", heading.c_str(),
                     floor.program.c_str(), median(measured.peakMiB) / median(floor.peakMiB));

@@ -7,9 +7,12 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 VORBEL_AVX2_BEGIN
 #include "attribute_rules.h"

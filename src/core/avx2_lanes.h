@@ -15,7 +15,6 @@ namespace vorbel {
 struct Avx2Lanes {
     using Vector = __m256i;
     static constexpr std::size_t Width = sizeof(Vector);
-    static constexpr std::size_t Ahead = 0;
 
     static Vector load(const Byte* at) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));

@@ -15,31 +15,25 @@ namespace vorbel {
 struct Avx512Lanes {
     using Vector = __m512i;
     static constexpr std::size_t Width = sizeof(Vector);
-    // A group's bytes at an offset after it are built from its own vector and the next.
-    static constexpr std::size_t Ahead = Width;
 
     static Vector load(const Byte* at) { return _mm512_loadu_si512(at); }
 
-    // The bytes at group + Distance, each through `map`, for a group that starts where a vector
-    // does in memory. Those after the group are moved along from the group's vector and the next
-    // one, each loaded and mapped once for all offsets; those before it are loaded as they stand.
-    // The processor loads two vectors a cycle, but only one that straddles two cache lines, and
-    // moves bytes between vectors two a cycle, sharing the units with the compares: the split
-    // keeps both kinds of unit busy.
-    template <int Distance, class Map>
-    static Vector load(const Byte* group, Offset<Distance>, Map map) {
+    // The bytes at group + Distance, for a group that starts where a vector does in memory. Those
+    // after the group are moved along from the group's vector and the next one; those before it
+    // are loaded as they stand. The processor loads two vectors a cycle, but only one that
+    // straddles two cache lines, and moves bytes between vectors two a cycle, sharing the units
+    // with the compares: the split keeps both kinds of unit busy.
+    template <int Distance> static Vector load(const Byte* group, Offset<Distance>) {
         if constexpr (Distance < 0) {
-            return map(load(group + Distance));
+            return load(group + Distance);
+        } else if constexpr (Distance == 0) {
+            return _mm512_load_si512(group);
         } else {
-            const auto here = map(_mm512_load_si512(group));
-            const auto next = map(_mm512_load_si512(group + Width));
-            // The masked forms with every lane taken are the plain instructions; GCC 12 warns of
-            // the plain forms' lanes left undefined.
-            if constexpr (Distance == 0)
-                return here;
-            else if constexpr (Distance % 4 == 0)
-                return _mm512_maskz_alignr_epi32(0xFFFF, next, here, Distance / 4);
-            else {
+            const auto here = _mm512_load_si512(group);
+            const auto next = _mm512_load_si512(group + Width);
+            if constexpr (Distance % 4 == 0) {
+                return along<Distance / 4>(here, next);
+            } else {
                 static_assert(Distance < 16);
                 // Each 16-byte lane of `here` with the 16 bytes after it.
                 const auto after = _mm512_maskz_alignr_epi64(0xFF, next, here, 2);
@@ -47,11 +41,12 @@ struct Avx512Lanes {
             }
         }
     }
-    struct Same {
-        Vector operator()(Vector v) const { return v; }
-    };
-    template <int Distance> static Vector load(const Byte* group, Offset<Distance> offset) {
-        return load(group, offset, Same{});
+
+    // The vector 4 * Dwords bytes on from `here`, continued into `next`. The masked form with
+    // every lane taken is the plain instruction; GCC 12 warns of the plain form's lanes left
+    // undefined.
+    template <int Dwords> static Vector along(Vector here, Vector next) {
+        return _mm512_maskz_alignr_epi32(0xFFFF, next, here, Dwords);
     }
 
     static Vector splat(Byte b) { return _mm512_set1_epi8(static_cast<char>(b)); }

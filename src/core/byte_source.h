@@ -20,4 +20,19 @@ concept ByteSource = requires(const Source& source, FilePosition position, std::
     { source.readInto(position, buffer) } -> std::same_as<Result<std::int64_t>>;
 };
 
+// A stretch of a source's data, from the 0-based offset `begin` to `end`, not included. What lies
+// between two stretches is a hole: bytes never written, which read as zeros.
+struct DataExtent {
+    std::int64_t begin;
+    std::int64_t end;
+};
+
+// A source that knows where its holes are: dataFrom(offset) is the first stretch of its data that
+// ends after `offset`, beginning at `offset` where that is data, or {length, length} where only a
+// hole follows. A stretch may hold zeros as well; a hole never holds anything else.
+template <class Source>
+concept KnowsHoles = ByteSource<Source> && requires(const Source& source, std::int64_t offset) {
+    { source.dataFrom(offset) } -> std::same_as<DataExtent>;
+};
+
 } // namespace vorbel

@@ -31,6 +31,10 @@ struct ScanReach {
 // before + after bytes of the one before it, so every candidate is looked at once, with its
 // reach; `scan` may keep state from one chunk to the next. The result is the 0-based offset of
 // the first match, or nothing.
+//
+// Where the source knows its holes, none is read: the bytes of a hole that candidates beside its
+// edges look at are zeros put in the buffer, and the candidates whose reach lies wholly inside a
+// hole are never handed to `scan`, which must not accept a candidate whose bytes are all zero.
 template <ByteSource Source, class Scan>
 Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_t from,
                                                std::int64_t length, ScanReach reach, Scan&& scan,
@@ -54,7 +58,16 @@ Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_
     block.resize(std::max(block.size(), capacity + carried + 3 * Line));
     const auto lineStart = (Line - reinterpret_cast<std::uintptr_t>(block.data()) % Line) % Line;
     Byte* const lines = block.data() + lineStart + (carried + Line - 1) / Line * Line;
+    const auto dataFrom = [&](std::int64_t offset) {
+        if constexpr (KnowsHoles<Source>)
+            return source.dataFrom(offset);
+        else
+            return DataExtent{offset, length};
+    };
+    auto data = dataFrom(readFrom);
     std::size_t kept = 0;
+    // How many of the bytes at the end of the chunk are of a hole.
+    std::size_t holeBytes = 0;
     const Byte* tail = lines;
     while (true) {
         Byte* const at = lines + static_cast<std::size_t>(readFrom) % Line;
@@ -62,22 +75,41 @@ Result<std::optional<std::int64_t>> scanChunks(const Source& source, std::int64_
         std::memmove(chunk, tail, kept);
         const auto wanted =
             std::min<std::int64_t>(static_cast<std::int64_t>(capacity - kept), length - readFrom);
-        const auto got = source.readInto(FilePosition::fromOffset(readFrom),
-                                         std::span(at, static_cast<std::size_t>(wanted)));
-        if (!got)
-            return got.error();
-        const auto filled = kept + static_cast<std::size_t>(got.value());
+        std::int64_t got = 0;
+        bool shrank = false;
+        if (readFrom < data.begin) {
+            got = std::min({wanted, data.begin - readFrom,
+                            std::max<std::int64_t>(static_cast<std::int64_t>(carried), 1)});
+            std::memset(at, 0, static_cast<std::size_t>(got));
+            holeBytes += static_cast<std::size_t>(got);
+        } else {
+            const auto asked = std::min(wanted, data.end - readFrom);
+            const auto read = source.readInto(FilePosition::fromOffset(readFrom),
+                                              std::span(at, static_cast<std::size_t>(asked)));
+            if (!read)
+                return read.error();
+            got = read.value();
+            // A file that shrank while it was read ends where its bytes ended.
+            shrank = got < asked;
+            holeBytes = 0;
+        }
+        const auto filled = kept + static_cast<std::size_t>(got);
         if (filled > carried) {
             if (const auto match = scan(ByteRun(chunk, filled), reach.before, filled - reach.after))
                 return std::optional(readFrom - static_cast<std::int64_t>(kept) +
                                      static_cast<std::int64_t>(*match));
         }
-        readFrom += got.value();
-        // A file that shrank while it was read ends where its bytes ended.
-        if (got.value() < wanted || readFrom >= length)
+        readFrom += got;
+        // With the bytes a candidate reaches all zeros, the chunk's end lies so far inside a hole
+        // that the next candidate beside data is the one at its other edge.
+        if (holeBytes >= carried && readFrom < data.begin)
+            readFrom = data.begin;
+        if (shrank || readFrom >= length)
             return std::optional<std::int64_t>();
-        kept = carried;
-        tail = chunk + filled - carried;
+        if (readFrom >= data.end)
+            data = dataFrom(readFrom);
+        kept = std::min(filled, carried);
+        tail = chunk + filled - kept;
     }
 }
 

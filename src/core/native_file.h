@@ -69,11 +69,13 @@ struct SavePlace {
 // Why an open failed: another Vorbel run is changing the save (its turn), or the system refused.
 enum class OpenFailure { Busy, Refused };
 
-// The save just opened: its handle, its length then, and whether its name in the folder is a
-// symbolic link to it.
+// The save just opened: its handle, its length then, how many bytes of the disk it took (fewer
+// than its length where it may have holes), and whether its name in the folder is a symbolic link
+// to it.
 struct OpenedSave {
     OpenFile file;
     std::int64_t length;
+    std::int64_t allocated;
     bool throughLink;
 };
 

@@ -220,7 +220,8 @@ std::optional<OpenedSave> openSave(const SavePlace& place, OpenFailure& failure,
     else if (!S_ISREG(status.st_mode))
         reason = S_ISDIR(status.st_mode) ? Directory : NotARegularFile;
     else
-        return OpenedSave{std::move(file), status.st_size, throughLink};
+        return OpenedSave{std::move(file), status.st_size, std::int64_t{status.st_blocks} * 512,
+                          throughLink};
     return std::nullopt;
 }
 

@@ -209,7 +209,7 @@ std::optional<OpenedSave> openSave(const SavePlace& place, OpenFailure& failure,
     if (!file)
         return std::nullopt;
     const auto attributes = GetFileAttributesW(name.c_str());
-    return OpenedSave{std::move(*file), length.QuadPart,
+    return OpenedSave{std::move(*file), length.QuadPart, length.QuadPart,
                       attributes != INVALID_FILE_ATTRIBUTES &&
                           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0};
 }

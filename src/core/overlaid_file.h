@@ -47,6 +47,28 @@ public:
         return filled;
     }
 
+    // The file's stretches of data, with the runs as data too: the first of the file's stretches
+    // and of the runs from `offset` on, joined with every one that it touches.
+    [[nodiscard]] DataExtent dataFrom(std::int64_t offset) const requires KnowsHoles<Source> {
+        const auto fileData = m_file.dataFrom(offset);
+        auto extent = fileData;
+        for (const auto& run : m_runs)
+            if (end(run) > offset && std::max(offset, run.position.offset()) < extent.begin)
+                extent = {std::max(offset, run.position.offset()), end(run)};
+        const auto joins = [&extent](DataExtent piece) {
+            const bool touches = piece.begin <= extent.end && piece.end > extent.end;
+            if (touches)
+                extent.end = piece.end;
+            return touches;
+        };
+        for (bool grew = true; grew;) {
+            grew = joins(fileData);
+            for (const auto& run : m_runs)
+                grew = joins({run.position.offset(), end(run)}) || grew;
+        }
+        return extent;
+    }
+
 private:
     [[nodiscard]] static std::int64_t end(const PlacedRun& run) {
         return run.position.offset() + static_cast<std::int64_t>(run.bytes.size());

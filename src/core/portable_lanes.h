@@ -14,7 +14,6 @@ namespace vorbel {
 struct PortableLanes {
     using Vector = Byte __attribute__((vector_size(16)));
     static constexpr std::size_t Width = sizeof(Vector);
-    static constexpr std::size_t Ahead = 0;
 
     static Vector load(const Byte* at) {
         Vector v;

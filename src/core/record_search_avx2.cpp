@@ -7,9 +7,11 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 VORBEL_AVX2_BEGIN
 #include "avx2_lanes.h"

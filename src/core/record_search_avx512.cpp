@@ -7,9 +7,11 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 VORBEL_AVX512_BEGIN
 #include "avx512_lanes.h"

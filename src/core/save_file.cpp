@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save_file.h"
 
+#include "data_extents.h"
 #include "native_file.h"
 #include "read_bytes.h"
 
@@ -85,7 +86,8 @@ SaveFile::SaveFile(QString path, native::SavePlace place, native::OpenedSave ope
     , m_place(std::move(place))
     , m_file(std::move(opened.file))
     , m_length(opened.length)
-    , m_throughLink(opened.throughLink) {}
+    , m_throughLink(opened.throughLink)
+    , m_mayHaveHoles(opened.allocated < opened.length) {}
 
 FileError SaveFile::error(FileError::Operation operation, QString reason) const {
     return FileError{operation, m_path, std::move(reason)};
@@ -105,6 +107,11 @@ Result<std::int64_t> SaveFile::readInto(FilePosition position, std::span<Byte> b
     if (!got)
         return error(FileError::Operation::Read, reason);
     return *got;
+}
+
+DataExtent SaveFile::dataFrom(std::int64_t offset) const {
+    return m_mayHaveHoles ? native::dataFrom(m_file, offset, m_length)
+                          : DataExtent{offset, m_length};
 }
 
 bool SaveFile::unchanged() const {

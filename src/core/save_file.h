@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "byte_source.h"
 #include "byte_types.h"
 #include "change_watch.h"
 #include "native_file.h"
@@ -43,6 +44,10 @@ public:
     // Fills `buffer` from `position` on, as far as the file reaches; returns how many bytes came.
     [[nodiscard]] Result<std::int64_t> readInto(FilePosition position,
                                                 std::span<Byte> buffer) const;
+
+    // The first stretch of the file's data that ends after the 0-based `offset`: a scan reads no
+    // hole. A file that took the room of all its bytes when it was opened has none to look for.
+    [[nodiscard]] DataExtent dataFrom(std::int64_t offset) const;
 
     // Writes all the runs or none, once the file was opened to be changed: the whole new file,
     // the old bytes with the runs in their places, is made beside it and put in its place with
@@ -102,6 +107,7 @@ private:
     native::OpenFile m_file;
     std::int64_t m_length;
     bool m_throughLink;
+    bool m_mayHaveHoles;
     native::ChangeWatch m_watch;
 };
 

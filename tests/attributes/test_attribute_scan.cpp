@@ -4,6 +4,7 @@
 #include "core/save_file.h"
 
 #include "reference_attribute_scan.h"
+#include "support/fakes/holed_source.h"
 #include "support/fakes/memory_source.h"
 #include "support/fixtures/attribute_fixture.h"
 #include "support/runs/case_names.h"
@@ -22,7 +23,8 @@ using testing::TempSave;
 
 // The scan's result for the file, read from a save file on disk as the editor reads it. Read from
 // memory in chunks of each size in turn, with each set of lanes the processor runs, it must be the
-// same.
+// same, and so with the file's runs of zeros, from a length that depends on the chunk size, as
+// holes, of which nothing may be read.
 std::optional<AttributeBlock> found(const QByteArray& contents,
                                     std::initializer_list<std::size_t> chunkSizes = {ScanChunk}) {
     const TempSave save(contents);
@@ -37,6 +39,12 @@ std::optional<AttributeBlock> found(const QByteArray& contents,
             EXPECT_TRUE(result.ok());
             EXPECT_EQ(result.value(), fromDisk.value())
                 << "chunks of " << chunkSize << ", lanes " << static_cast<int>(lanes);
+            const testing::HoledSource holed(byteRunOf(contents), 1 + chunkSize % 29);
+            const auto aroundHoles = findAttributeBlock(holed, chunkSize, lanes);
+            EXPECT_TRUE(aroundHoles.ok());
+            EXPECT_EQ(aroundHoles.value(), fromDisk.value())
+                << "holes, chunks of " << chunkSize << ", lanes " << static_cast<int>(lanes);
+            EXPECT_EQ(holed.holeBytesRead(), 0) << "chunks of " << chunkSize;
         }
     }
     return fromDisk.value();

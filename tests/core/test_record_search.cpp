@@ -3,6 +3,7 @@
 #include "core/record_search.h"
 
 #include "reference_search.h"
+#include "support/fakes/holed_source.h"
 #include "support/fakes/memory_source.h"
 #include "support/faults/file_faults.h"
 #include "support/fixtures/save_fixture.h"
@@ -140,16 +141,59 @@ TEST(SearchFile, AgreesWithThePositionByPositionRule) {
         ASSERT_EQ(found.value(), expected) << "size " << size << ", start " << startOffset
                                            << ", file " << file.toHex().toStdString();
 
+        // The zeros, from a run of `shortestHole` on, are holes too, of which nothing is read.
+        const auto shortestHole = static_cast<std::size_t>(pick(1, 12));
         for (const auto lanes : runnableLanes()) {
             const testing::MemorySource chunked(byteRunOf(file));
+            const testing::HoledSource holed(byteRunOf(file), shortestHole);
             const auto inChunks = findRecord(chunked, size, 0x29, start, chunk, lanes);
-            ASSERT_TRUE(inChunks.ok());
+            const auto aroundHoles = findRecord(holed, size, 0x29, start, chunk, lanes);
+            ASSERT_TRUE(inChunks.ok() && aroundHoles.ok());
             ASSERT_EQ(inChunks.value(), expected)
                 << "lanes " << static_cast<int>(lanes) << ", chunk " << chunk << ", size " << size
                 << ", start " << startOffset << ", file " << file.toHex().toStdString();
+            ASSERT_EQ(aroundHoles.value(), expected)
+                << "holes from " << shortestHole << " zeros, lanes " << static_cast<int>(lanes)
+                << ", chunk " << chunk << ", size " << size << ", start " << startOffset
+                << ", file " << file.toHex().toStdString();
+            ASSERT_EQ(holed.holeBytesRead(), 0) << "file " << file.toHex().toStdString();
         }
     }
     EXPECT_GT(matches, 1000) << "the generated files should find many matches";
+}
+
+// A record beside a hole: its three zeros the last bytes of the hole, or the hole right after its
+// last byte 255, with data or the file's start or end on the other side, for holes shorter and
+// longer than the bytes a candidate reaches, in chunks that end everywhere near them. The hole is
+// never read, and the record is found.
+TEST(SearchFile, FindsARecordBesideAHoleWithoutReadingIt) {
+    const QByteArray record("\0\0\0\x29\xFF\xFF\xFF\xFF", 8);
+    const QByteArray data("\x01\x02\x03", 3);
+    for (const auto hole : {3, 4, 7, 8, 9, 30, 300}) {
+        const QByteArray zeros(hole - 3, '\0');
+        const struct {
+            const char* where;
+            QByteArray file;
+            std::int64_t expected;
+        } cases[] = {
+            {"hole first, ending at the key", zeros + record, hole + 1},
+            {"hole between data, ending at the key", data + zeros + record + data, hole + 4},
+            {"hole after the record", data + record + QByteArray(hole, '\0'), 7},
+            {"hole after the record, then data", record + QByteArray(hole, '\0') + data, 4},
+        };
+        for (const auto& c : cases)
+            for (const auto chunk :
+                 {std::size_t{8}, std::size_t{9}, std::size_t{13}, std::size_t{40}, ScanChunk})
+                for (const auto lanes : runnableLanes()) {
+                    const testing::HoledSource holed(byteRunOf(c.file), 3);
+                    const auto found = findRecord(holed, holed.length(), 0x29, 1, chunk, lanes);
+                    ASSERT_TRUE(found.ok());
+                    EXPECT_EQ(found.value(), c.expected)
+                        << c.where << ", hole of " << hole << ", chunk " << chunk << ", lanes "
+                        << static_cast<int>(lanes);
+                    EXPECT_EQ(holed.holeBytesRead(), 0) << c.where << ", hole of " << hole;
+                }
+    }
 }
 
 // Files of several chunks of the default size, with patterns at the first and last positions a

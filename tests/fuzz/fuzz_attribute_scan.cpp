@@ -3,10 +3,12 @@
 // picks the chunk size, the rest is the file. Half the chunk sizes are small, so that chunk
 // boundaries are met everywhere and ranges too short for a group of candidates are tested one
 // candidate at a time; the other half hold whole groups. Each set of lanes the processor runs is
-// held against the rule.
+// held against the rule, on the bytes as they are and with their runs of zeros as holes, from a
+// shortest length the first byte picks too, of which the scan must read no byte.
 #include "attributes/attribute_scan.h"
 
 #include "attributes/reference_attribute_scan.h"
+#include "support/fakes/holed_source.h"
 #include "support/fakes/memory_source.h"
 
 #include <cstdio>
@@ -21,16 +23,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto expected = vorbel::testing::referenceAttributeScan(QByteArray(
         reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
-    for (const auto lanes : vorbel::runnableLanes()) {
-        const auto found =
-            vorbel::findAttributeBlock(vorbel::testing::MemorySource(file), chunkSize, lanes);
+    const vorbel::testing::MemorySource bytes(file);
+    const vorbel::testing::HoledSource holed(file, 1 + data[0] % 40u);
+    const auto holdsToRule = [&](const auto& source, vorbel::ScanLanes lanes, const char* how) {
+        const auto found = vorbel::findAttributeBlock(source, chunkSize, lanes);
         if (!found.ok() || found.value() != expected) {
-            std::fprintf(stderr, "scan and rule disagree (chunk %zu, lanes %d): scan %s, rule %s\n",
-                         chunkSize, static_cast<int>(lanes),
+            std::fprintf(stderr,
+                         "scan and rule disagree (chunk %zu, lanes %d, %s): scan %s, rule %s\n",
+                         chunkSize, static_cast<int>(lanes), how,
                          found.ok() && found.value() ? "found a block" : "found none",
                          expected ? "finds a block" : "finds none");
             std::abort();
         }
+    };
+    for (const auto lanes : vorbel::runnableLanes()) {
+        holdsToRule(bytes, lanes, "no holes");
+        holdsToRule(holed, lanes, "zeros as holes");
+    }
+    if (holed.holeBytesRead() != 0) {
+        std::fprintf(stderr, "the scan read %lld bytes of holes (chunk %zu)\n",
+                     static_cast<long long>(holed.holeBytesRead()), chunkSize);
+        std::abort();
     }
     return 0;
 }

@@ -6,11 +6,14 @@
 // Each set of lanes the processor runs is held against the rule. The search is
 // held against the rule a second time in the file as a run written over it leaves it, as the
 // ammunition is searched once the weapon's image is in place: the run is the file's first bytes,
-// up to 100, at a position the third byte picks too.
+// up to 100, at a position the third byte picks too. Both searches are made again with the file's
+// runs of zeros as holes, from a shortest length the third byte picks as well, and the search
+// must read no byte of a hole.
 #include "core/overlaid_file.h"
 #include "core/record_search.h"
 
 #include "core/reference_search.h"
+#include "support/fakes/holed_source.h"
 #include "support/fakes/memory_source.h"
 
 #include <QByteArray>
@@ -68,5 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy(run.bytes.begin(), run.bytes.end(),
               overwritten.begin() + static_cast<qsizetype>(runAt));
     check(vorbel::Overlaid(source, {&run, 1}), overwritten, key, startOffset, chunkSize);
+
+    const vorbel::testing::HoledSource holed(file, 1 + data[2] % 40u);
+    check(holed, bytes, key, startOffset, chunkSize);
+    if (holed.holeBytesRead() != 0) {
+        std::fprintf(stderr, "the search read %lld bytes of holes (chunk %zu)\n",
+                     static_cast<long long>(holed.holeBytesRead()), chunkSize);
+        std::abort();
+    }
+    check(vorbel::Overlaid(holed, {&run, 1}), overwritten, key, startOffset, chunkSize);
     return 0;
 }
