@@ -165,10 +165,11 @@ TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
 }
 
 // A write into the save itself (here a save with a second name, which a new file in its place
-// would not keep, or one on a full disk) that fails part of the way, or whose bytes never reach
-// the device, takes back every byte it changed and the length it grew, as far as they are still
-// its own: the file is as it was, but for what another program did to it meanwhile, which stays.
-// The error says whether new bytes may be left in the file.
+// would not keep, in a folder that takes no journal beside it either, or one on a full disk) that
+// fails part of the way, or whose bytes never reach the device, takes back every byte it changed
+// and the length it grew, as far as they are still its own: the file is as it was, but for what
+// another program did to it meanwhile, which stays. The error says whether new bytes may be left
+// in the file.
 QByteArray unchanged(QByteArray before) {
     return before;
 }
@@ -215,6 +216,7 @@ std::shared_ptr<void> onFullDisk(QString& path, QString& why) {
 struct FlushFault {
     QTemporaryDir dir;
     QTemporaryDir beside;
+    std::unique_ptr<testing::ReadOnlyFile> lockedFolder;
     std::optional<testing::FailingFlushes> flushes;
 };
 
@@ -227,6 +229,9 @@ std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why)
     path = fault->dir.filePath(QStringLiteral("save.dat"));
     writeSparse(path);
     if (!testing::makeHardLink(path, fault->beside.filePath(QStringLiteral("link.dat")), why))
+        return nullptr;
+    fault->lockedFolder = testing::ReadOnlyFile::make(fault->dir.path(), why);
+    if (!fault->lockedFolder)
         return nullptr;
     fault->flushes.emplace(count);
     return fault;
