@@ -40,14 +40,6 @@
 namespace vorbel {
 namespace {
 
-// The ammunition of both weapons a megabyte and more behind their weapons, so that the records
-// of one command lie too far apart to go to the file in one run.
-QByteArray recordsFarApart() {
-    constexpr std::int64_t Size = 1'200'000;
-    auto save = testing::SaveBytes(Size).bytes(1, testing::everyRecordSave({29, 31}).data());
-    return save.record(29, Size - 100'000).record(31, Size - 50'000).data();
-}
-
 // Where the save lies, laid down afresh for every run.
 struct SceneFiles {
     QTemporaryDir folder;
@@ -96,10 +88,10 @@ bool withASecondName(SceneFiles& s, QString& why) {
 
 const Scene Scenes[] = {
     {"Alone", standardSave, asItIs},
-    {"RecordsFarApart", recordsFarApart, asItIs},
+    {"RecordsFarApart", testing::recordsFarApartSave, asItIs},
     {"SecondHardLink", standardSave, withASecondName, Way::Journal},
     // The weapons' two runs go into the save as two writes.
-    {"SecondHardLinkRecordsFarApart", recordsFarApart, withASecondName, Way::Journal},
+    {"SecondHardLinkRecordsFarApart", testing::recordsFarApartSave, withASecondName, Way::Journal},
     {"OwnerNotToBeGiven", standardSave,
      [](SceneFiles& s, QString& why) {
          if (testing::giveToAnotherUser(s.path))
