@@ -61,7 +61,11 @@ std::wstring finalPathOf(HANDLE handle) {
 }
 
 std::wstring journalPath(const OpenFile& folder, const QString& name) {
-    return finalPathOf(handleOf(folder)) + L'\\' + name.toStdWString();
+    auto path = finalPathOf(handleOf(folder));
+    // Only a drive's root ends in a separator.
+    if (!path.ends_with(L'\\'))
+        path += L'\\';
+    return path + name.toStdWString();
 }
 
 // Removes the open file when its handle is closed, through the handle, so that no other file of
@@ -76,11 +80,13 @@ bool removeOnClose(HANDLE handle) {
 std::optional<JournalPlace> journalPlaceOf(const OpenFile& save, const QString&) {
     const auto path = finalPathOf(handleOf(save));
     const auto slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos)
+    if (slash == std::wstring::npos || slash == 0)
         return std::nullopt;
-    const HANDLE folder = CreateFileW(path.substr(0, slash).c_str(), FILE_LIST_DIRECTORY,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A drive's root is named with its separator: without, the name is the volume's.
+    const auto folderPath = path.substr(0, path[slash - 1] == L':' ? slash + 1 : slash);
+    const HANDLE folder =
+        CreateFileW(folderPath.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE)
         return std::nullopt;
     // Names differ in case only where they name one file: the journal's name is of the name

@@ -201,9 +201,12 @@ Status SaveFile::playBack() {
         return {};
     QString reason;
     const auto bytes = journal.read(reason);
-    const auto identity = native::identityOf(m_file);
-    if (!bytes || !identity)
+    if (!bytes)
         return error(FileError::Operation::Read, reason);
+    const auto identity = native::identityOf(m_file);
+    if (!identity)
+        return error(FileError::Operation::Read,
+                     QStringLiteral("The system does not tell which file it is."));
     // A torn journal was never whole, so its write never began; one of another file is of a save
     // that this name no longer leads to.
     const auto kept = RollbackJournal::fromBytes(*bytes);

@@ -271,6 +271,7 @@ struct FolderWithoutAJournal {
     bool linuxOnly = false;
 };
 
+// Windows makes files in a folder it calls read-only.
 const std::vector<FolderWithoutAJournal> FoldersWithoutAJournal{
     // A journal there could never be removed.
     {"AppendOnly",
@@ -281,7 +282,8 @@ const std::vector<FolderWithoutAJournal> FoldersWithoutAJournal{
     {"TakingNoNewFile",
      [](const QString& folder, QString& why) -> std::shared_ptr<void> {
          return testing::ReadOnlyFile::make(folder, why);
-     }},
+     },
+     true},
 };
 
 class WriteInPlaceWithoutAJournal : public ::testing::TestWithParam<FolderWithoutAJournal> {};
@@ -298,6 +300,8 @@ TEST_P(WriteInPlaceWithoutAJournal, WritesAndLeavesNothing) {
     EXPECT_EQ(testing::namesBeside(save.save.path()), QStringList());
 }
 
+// Windows has neither folder.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WriteInPlaceWithoutAJournal);
 INSTANTIATE_TEST_SUITE_P(Folders, WriteInPlaceWithoutAJournal,
                          ::testing::ValuesIn(testing::rowsHere(FoldersWithoutAJournal)),
                          testing::caseNameOf<FolderWithoutAJournal>);
