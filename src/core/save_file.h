@@ -99,6 +99,7 @@ private:
                                 std::span<const WrittenRun> written, std::int64_t lengthBefore);
     // Plays back a journal that a cut-off write left beside the file, and removes it.
     [[nodiscard]] Status playBack();
+    // Puts the journal's old bytes back where the file still holds its write's, and flushes them.
     [[nodiscard]] Status putBack(const RollbackJournal& journal);
     // Writes `bytes` at `position`; returns how many of them reached the file: all of them, or
     // fewer with the reason in `reason`.
