@@ -56,10 +56,12 @@ Result<SaveFile> SaveFile::open(const QString& path, Intent intent) {
         native::OpenFailure failure{};
         if (turn) {
             if (auto opened = native::openSave(*place, failure, reason)) {
-                if (intent == Intent::Read)
-                    native::giveTurnBack(*place);
                 SaveFile save(path, std::move(*place), std::move(*opened));
-                if (intent == Intent::Change) {
+                if (auto played = save.playBack(); !played)
+                    return played.error();
+                if (intent == Intent::Read) {
+                    native::giveTurnBack(save.m_place);
+                } else {
                     save.m_watch =
                         native::ChangeWatch::start(save.m_file, save.m_place, save.m_throughLink);
                     native::removeLeftovers(save.m_place, save.m_file);
@@ -207,16 +209,115 @@ Status SaveFile::writeInPlace(std::span<const PlacedRun> runs) {
         return changed();
 
     QString reason;
+    native::JournalFile journal;
+    if (!keepOldBytes(journal, written, lengthBefore, reason)) {
+        auto failure = error(FileError::Operation::Write, reason);
+        failure.saveUntouched = true;
+        return failure;
+    }
     for (auto& run : written) {
         run.count = put(run.placed.position, run.placed.bytes, reason);
         if (!reason.isEmpty())
             break;
     }
-    if (reason.isEmpty() && native::flushToDevice(m_file, reason)) {
-        wrote(runs);
+    if (reason.isEmpty() && native::flushToDevice(m_file, reason))
+        return commit(journal, runs, written, lengthBefore);
+    auto undoReason = takeBack(written, lengthBefore);
+    // Where new bytes may be left, the journal stays, for the next open to try again.
+    if (QString ignored; undoReason.isEmpty())
+        static_cast<void>(journal.remove(ignored));
+    return FileError{FileError::Operation::Write, m_path, reason, std::move(undoReason)};
+}
+
+std::optional<native::JournalPlace> SaveFile::journalPlace() const {
+    return native::journalPlaceOf(m_place, m_file);
+}
+
+bool SaveFile::keepOldBytes(native::JournalFile& journal, std::span<const WrittenRun> runs,
+                            std::int64_t lengthBefore, QString& reason) {
+    auto place = journalPlace();
+    const auto identity = native::identityOf(m_file);
+    if (!place || !identity)
+        return true;
+    RollbackJournal kept{*identity, lengthBefore, {}};
+    for (const auto& run : runs)
+        kept.runs.push_back({run.placed.position.offset(), run.old,
+                             QByteArray(reinterpret_cast<const char*>(run.placed.bytes.data()),
+                                        static_cast<qsizetype>(run.placed.bytes.size()))});
+    const auto bytes = kept.bytes();
+    QString why;
+    if (journal.make(std::move(*place), m_file, byteRunOf(bytes), why) !=
+        native::JournalFile::Made::Failed)
+        return true;
+    reason = why;
+    return false;
+}
+
+Status SaveFile::commit(native::JournalFile& journal, std::span<const PlacedRun> runs,
+                        std::span<const WrittenRun> written, std::int64_t lengthBefore) {
+    using Removed = native::JournalFile::Removed;
+    QString reason;
+    const auto removed = journal.remove(reason);
+    if (removed == Removed::Failed)
+        return FileError{FileError::Operation::Write, m_path, reason,
+                         takeBack(written, lengthBefore)};
+    wrote(runs);
+    if (removed == Removed::Unconfirmed)
+        return error(FileError::Operation::Confirm, reason);
+    return {};
+}
+
+Status SaveFile::playBack() {
+    auto place = journalPlace();
+    native::JournalFile journal;
+    if (!place || !journal.find(std::move(*place), m_file))
         return {};
+    QString reason;
+    const auto bytes = journal.read(reason);
+    if (!bytes)
+        return error(FileError::Operation::Read, reason);
+    const auto identity = native::identityOf(m_file);
+    if (!identity)
+        return error(FileError::Operation::Read,
+                     QStringLiteral("The system does not tell which file it is."));
+    // A torn journal was never whole, so its write never began; one of another file is of a save
+    // that this name no longer leads to.
+    const auto kept = RollbackJournal::fromBytes(*bytes);
+    if (kept && kept->isOf(*identity)) {
+        if (auto put = putBack(*kept); !put)
+            return put;
     }
-    return FileError{FileError::Operation::Write, m_path, reason, takeBack(written, lengthBefore)};
+    static_cast<void>(journal.remove(reason));
+    return {};
+}
+
+Status SaveFile::putBack(const RollbackJournal& journal) {
+    const auto failed = [this](const QString& reason) {
+        return error(FileError::Operation::Write,
+                     QStringLiteral("A change that was cut off could not be taken back: ") +
+                         reason);
+    };
+    const auto length = native::lengthOf(m_file);
+    if (!length)
+        return failed(QStringLiteral("The length of the file is unknown."));
+    const auto playback =
+        playbackOf(journal, *length, [this](std::int64_t offset, std::int64_t count) {
+            return read(FilePosition::fromOffset(offset), count);
+        });
+    if (!playback)
+        return playback.error();
+    const auto& steps = playback.value();
+    QString reason;
+    for (const auto& write : steps.writes)
+        if (put(FilePosition::fromOffset(write.offset), byteRunOf(write.bytes), reason) <
+            static_cast<std::size_t>(write.bytes.size()))
+            return failed(reason);
+    if (steps.length && !native::resize(m_file, *steps.length, reason))
+        return failed(reason);
+    if ((!steps.writes.empty() || steps.length) && !native::flushToDevice(m_file, reason))
+        return failed(reason);
+    m_length = native::lengthOf(m_file).value_or(m_length);
+    return {};
 }
 
 QString SaveFile::takeBack(std::span<const WrittenRun> runs, std::int64_t lengthBefore) {

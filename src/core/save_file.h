@@ -4,12 +4,15 @@
 #include "byte_source.h"
 #include "byte_types.h"
 #include "change_watch.h"
+#include "journal_file.h"
 #include "native_file.h"
 #include "result.h"
+#include "rollback_journal.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <span>
 
 namespace vorbel {
@@ -29,7 +32,10 @@ public:
     // whose name is not valid UTF-8, which Qt reads as another name. The path is looked up once:
     // its folder is opened, and the save in it. A file opened to be changed takes its turn at
     // the folder, waiting a moment for another Vorbel run that has it, and keeps it until the
-    // object goes; a file opened to be read waits as long, but reads on without the turn.
+    // object goes; a file opened to be read waits as long, but reads on without the turn. Where a
+    // write into the file itself was cut off, its journal beside the file is played back first,
+    // within the turn: the file is then as it was before that write, but for what another program
+    // wrote since.
     [[nodiscard]] static Result<SaveFile> open(const QString& path, Intent intent = Intent::Read);
 
     [[nodiscard]] const QString& path() const { return m_path; }
@@ -88,12 +94,30 @@ private:
     void wrote(std::span<const PlacedRun> runs);
     // The runs in a whole new file that then takes the save's place, or how far that got.
     [[nodiscard]] native::Progress writeNewFile(std::span<const PlacedRun> runs, QString& reason);
-    // The runs written into the file itself: the old bytes of every run kept, the runs written
-    // and flushed to the storage device, provided nobody changed the file since the open. On any
+    // The runs written into the file itself, provided nobody changed the file since the open:
+    // the old bytes of every run go into a journal beside it, on the storage device before the
+    // first new byte goes in, then the runs are written and flushed, and the journal removed. A
+    // kill or a power cut on the way leaves the journal, which the next open plays back. On any
     // failure it takes back what it wrote, as far as the file still holds it: the old bytes of
     // every run that is still all its own and the length it grew, if the file still has the
-    // length it left. Another program's bytes stay.
+    // length it left. Another program's bytes stay. Where no journal can be made beside the
+    // file (the folder takes no new file or keeps every name, the disk has no room) the write
+    // goes on without one, whole only as far as each system call is.
     [[nodiscard]] Status writeInPlace(std::span<const PlacedRun> runs);
+    // Where the file's journal lies: the one place that opens its folder.
+    [[nodiscard]] std::optional<native::JournalPlace> journalPlace() const;
+    // Puts the old bytes of `runs` into `journal`; false, with the reason, where making it failed
+    // otherwise than for want of a place for it.
+    [[nodiscard]] bool keepOldBytes(native::JournalFile& journal, std::span<const WrittenRun> runs,
+                                    std::int64_t lengthBefore, QString& reason);
+    // Ends a write in place whose runs are on the storage device by removing its journal; where
+    // that fails, the runs are taken back, as the journal would take them back at the next open.
+    [[nodiscard]] Status commit(native::JournalFile& journal, std::span<const PlacedRun> runs,
+                                std::span<const WrittenRun> written, std::int64_t lengthBefore);
+    // Plays back a journal that a cut-off write left beside the file, and removes it.
+    [[nodiscard]] Status playBack();
+    // Puts the journal's old bytes back where the file still holds its write's, and flushes them.
+    [[nodiscard]] Status putBack(const RollbackJournal& journal);
     // Writes `bytes` at `position`; returns how many of them reached the file: all of them, or
     // fewer with the reason in `reason`.
     [[nodiscard]] std::size_t put(FilePosition position, ByteRun bytes, QString& reason);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/read_bytes.h"
+#include "core/rollback_journal.h"
 #include "core/save_file.h"
 
 #include "support/faults/file_faults.h"
@@ -8,6 +9,7 @@
 #include "support/runs/case_names.h"
 #include "support/runs/platform.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -164,11 +166,12 @@ TEST(SaveFile, AReadOnlyFileCannotBeOpenedAndStaysAsItWas) {
     EXPECT_EQ(save.contents(), SaveBytes(100).data());
 }
 
-// A write into the save itself (here a save with a second name, which a new file in its place
-// would not keep, or one on a full disk) that fails part of the way, or whose bytes never reach
-// the device, takes back every byte it changed and the length it grew, as far as they are still
-// its own: the file is as it was, but for what another program did to it meanwhile, which stays.
-// The error says whether new bytes may be left in the file.
+// A write into the save itself without a journal (here a save with a second name, which a new
+// file in its place would not keep, with a directory where its journal would go, or one on a full
+// disk) that fails part of the way, or whose bytes never reach the device, takes back every byte
+// it changed and the length it grew, as far as they are still its own: the file is as it was, but
+// for what another program did to it meanwhile, which stays. The error says whether new bytes may
+// be left in the file.
 QByteArray unchanged(QByteArray before) {
     return before;
 }
@@ -228,6 +231,8 @@ std::shared_ptr<void> withFailingFlushes(int count, QString& path, QString& why)
     writeSparse(path);
     if (!testing::makeHardLink(path, fault->beside.filePath(QStringLiteral("link.dat")), why))
         return nullptr;
+    if (!QDir(fault->dir.path()).mkdir(journalNameFor("save.dat")))
+        throw std::runtime_error("no directory in the journal's place");
     fault->flushes.emplace(count);
     return fault;
 }

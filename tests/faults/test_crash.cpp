@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every command that writes the save, killed right after each of its write-side system calls on
-// the save or beside it in turn (a new file made, bytes written or copied into it, its owner, mode
-// or length set, a flush, a rename, a name removed), for every such call until the command
-// completes; and killed in the middle of each such call that carries bytes, once half of them are
-// out. After each kill the save is byte for byte the old file or the new one, never a mix, and
-// its folder holds at most one file more, which the next command on the save removes. Where a
-// rename would change what the file is, the command writes in place: there only the kills after
-// a call are tried, as a write in place is whole only as far as one call is. Each run is a child
-// process, this same program started again for one command and one kill.
+// the save or beside it in turn (a new file or a journal made, bytes written or copied into it,
+// its owner, mode or length set, a flush, a rename, a name removed), for every such call until the
+// command completes; and killed in the middle of each such call that carries bytes, once half of
+// them are out. After each kill the save, as the next open of it leaves it, is byte for byte the
+// old file or the new one, never a mix, and its folder holds at most one file more, which the next
+// command on the save removes. Where a rename would change what the file is, the command writes
+// in place, its old bytes kept in a journal beside the save first: a kill that leaves the journal
+// leaves the old save once it is loaded. Where the folder takes no journal either, only the kills
+// after a call are tried, as a write in place is whole there only as far as one call is. Each run
+// is a child process, this same program started again for one command and one kill.
 #include "support/faults/child_ending.h"
 #include "support/faults/file_faults.h"
 #include "support/faults/system_faults.h"
@@ -15,6 +17,9 @@
 #include "support/fixtures/save_fixture.h"
 #include "support/runs/platform.h"
 #include "support/runs/skipped_cases.h"
+
+#include "core/rollback_journal.h"
+#include "core/save_file.h"
 
 #include "writing_commands.h"
 
@@ -36,14 +41,6 @@
 namespace vorbel {
 namespace {
 
-// The ammunition of both weapons a megabyte and more behind their weapons, so that the records
-// of one command lie too far apart to go to the file in one run.
-QByteArray recordsFarApart() {
-    constexpr std::int64_t Size = 1'200'000;
-    auto save = testing::SaveBytes(Size).bytes(1, testing::everyRecordSave({29, 31}).data());
-    return save.record(29, Size - 100'000).record(31, Size - 50'000).data();
-}
-
 // Where the save lies, laid down afresh for every run.
 struct SceneFiles {
     QTemporaryDir folder;
@@ -54,7 +51,14 @@ struct SceneFiles {
     std::unique_ptr<testing::ReadOnlyFile> lockedFolder;
 
     [[nodiscard]] QByteArray contents() const { return testing::TempSave::read(path); }
+    [[nodiscard]] QString journal() const {
+        return journalNameFor(QFile::encodeName(QFileInfo(path).fileName()));
+    }
 };
+
+// How the command writes the save: by a new file in its place, in place with a journal, or in
+// place without one, where the folder takes no file.
+enum class Way { NewFile, Journal, InPlace };
 
 // How the save lies, and so which way a command writes it.
 struct Scene {
@@ -63,8 +67,8 @@ struct Scene {
     // Sets the scene up around the save just written; false, with the reason, where it cannot be
     // made here.
     bool (*arrange)(SceneFiles&, QString& why);
-    // The command writes in place, and its child may not give a file to another owner.
-    bool inPlace = false;
+    Way way = Way::NewFile;
+    // Its child may not give a file to another owner.
     bool withoutChownRight = false;
     // Windows gives no file to another owner, and creates files in a folder it calls read-only.
     bool linuxOnly = false;
@@ -78,15 +82,17 @@ bool asItIs(SceneFiles&, QString&) {
     return true;
 }
 
+bool withASecondName(SceneFiles& s, QString& why) {
+    s.secondName = s.beside.filePath(QStringLiteral("link.dat"));
+    return testing::makeHardLink(s.path, s.secondName, why);
+}
+
 const Scene Scenes[] = {
     {"Alone", standardSave, asItIs},
-    {"RecordsFarApart", recordsFarApart, asItIs},
-    {"SecondHardLink", standardSave,
-     [](SceneFiles& s, QString& why) {
-         s.secondName = s.beside.filePath(QStringLiteral("link.dat"));
-         return testing::makeHardLink(s.path, s.secondName, why);
-     },
-     true},
+    {"RecordsFarApart", testing::recordsFarApartSave, asItIs},
+    {"SecondHardLink", standardSave, withASecondName, Way::Journal},
+    // The weapons' two runs go into the save as two writes.
+    {"SecondHardLinkRecordsFarApart", testing::recordsFarApartSave, withASecondName, Way::Journal},
     {"OwnerNotToBeGiven", standardSave,
      [](SceneFiles& s, QString& why) {
          if (testing::giveToAnotherUser(s.path))
@@ -94,13 +100,13 @@ const Scene Scenes[] = {
          why = QStringLiteral("not running as root, so there is no file of another owner to try");
          return false;
      },
-     true, true, true},
+     Way::Journal, true, true},
     {"FolderTakesNoNewFile", standardSave,
      [](SceneFiles& s, QString& why) {
          s.lockedFolder = testing::ReadOnlyFile::make(s.folder.path(), why);
          return s.lockedFolder != nullptr;
      },
-     true, false, true},
+     Way::InPlace, false, true},
 };
 
 enum class Kill { Never, AfterCall, InsideCall };
@@ -180,26 +186,40 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
 
     long kills = 1;
     long insideACall = 0;
+    long journalsLeft = 0;
     for (;; ++kills) {
         ASSERT_LT(kills, 100) << "the command never completed";
         SceneFiles files;
         ASSERT_TRUE(lay(files)) << why.toStdString();
         const auto outcome = runInChild(c.command, scene, files.path, c.kill, kills);
-        const auto after = files.contents();
         if (!outcome.killed) {
             ASSERT_EQ(outcome.status, 0) << outcome.trouble.toStdString();
-            EXPECT_EQ(after, changed);
+            EXPECT_EQ(files.contents(), changed);
             break;
         }
         insideACall += outcome.insideACall;
-        EXPECT_TRUE(after == old || after == changed)
-            << "killed at write-side call " << kills << ": neither the old file nor the new";
+        auto left = testing::namesBeside(files.path);
+        ASSERT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+        // A journal left is that of a write that never finished: the load puts the old save back.
+        const bool journalLeft = left == QStringList{files.journal()};
+        if (journalLeft) {
+            ++journalsLeft;
+            ASSERT_TRUE(SaveFile::open(files.path).ok());
+            left = testing::namesBeside(files.path);
+            EXPECT_EQ(left, QStringList()) << "the load left the journal";
+        }
+        const auto after = files.contents();
+        if (journalLeft) {
+            EXPECT_EQ(after, old) << "killed at write-side call " << kills
+                                  << " and loaded: not the old file";
+        } else {
+            EXPECT_TRUE(after == old || after == changed)
+                << "killed at write-side call " << kills << ": neither the old file nor the new";
+        }
         if (!files.secondName.isEmpty()) {
             EXPECT_EQ(testing::TempSave::read(files.secondName), after)
                 << "the save's two names no longer lead to one file";
         }
-        const auto left = testing::namesBeside(files.path);
-        ASSERT_LE(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
         if (left.isEmpty())
             continue;
         // Only a new file of the program's own pattern, between its link and its rename.
@@ -212,6 +232,9 @@ TEST_P(CrashAtEveryWrite, LeavesTheOldFileOrTheNew) {
         ASSERT_EQ(rerun.status, 0) << rerun.trouble.toStdString();
         EXPECT_EQ(testing::namesBeside(files.path), QStringList());
         EXPECT_EQ(files.contents(), changed);
+    }
+    if (scene.way == Way::Journal) {
+        EXPECT_GT(journalsLeft, 0) << "no kill came between the journal and its removal";
     }
     // A call that carries no bytes is killed after it returns; some of every command's carry bytes.
     if (c.kill == Kill::InsideCall) {
@@ -228,7 +251,7 @@ std::vector<CrashCase> everyCase() {
             continue;
         for (std::size_t command = 0; command < testing::writingCommands().size(); ++command) {
             cases.push_back({scene, command, Kill::AfterCall});
-            if (!Scenes[scene].inPlace)
+            if (Scenes[scene].way != Way::InPlace)
                 cases.push_back({scene, command, Kill::InsideCall});
         }
     }

@@ -4,12 +4,19 @@
 // program; and, apart from that, run while another program writes another save over it in place
 // or renames another save over it at a random moment. After each run the save is byte for byte
 // one whole file: the old one, the new one, or the other program's (as it is, or as the command
-// made it), never a mix; a killed run leaves at most one file beside it. The saves lie in memory
+// made it), never a mix; a killed run leaves at most one file beside it. A save with a second
+// name, which the command writes in place, with the records of each weapon and its ammunition too
+// far apart for one write, is killed at random moments too: once it is loaded again, it is the
+// old file where the kill left the journal, and the old or the new one where it left none. The
+// saves lie in memory
 // where the system has a file system there, so that the many runs do not wait for a disk; the
 // kills land in the same system calls as on a disk.
 #include "support/fixtures/every_record_save.h"
 #include "support/fixtures/save_fixture.h"
 #include "support/runs/skipped_cases.h"
+
+#include "core/rollback_journal.h"
+#include "core/save_file.h"
 
 #include "writing_commands.h"
 
@@ -66,6 +73,30 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The save in memory with a second name beside its folder, so that a command writes it in place.
+class SaveWithASecondName {
+public:
+    explicit SaveWithASecondName(const QByteArray& contents)
+        : m_save(contents) {
+        if (::link(QFile::encodeName(path()).constData(),
+                   QFile::encodeName(m_save.beside()).constData()) != 0)
+            throw std::runtime_error("no second name");
+    }
+    ~SaveWithASecondName() { QFile::remove(m_save.beside()); }
+
+    SaveWithASecondName(const SaveWithASecondName&) = delete;
+    SaveWithASecondName& operator=(const SaveWithASecondName&) = delete;
+
+    [[nodiscard]] QString path() const { return m_save.path(); }
+    [[nodiscard]] QByteArray contents() const { return m_save.contents(); }
+    [[nodiscard]] bool journalLeft() const {
+        return testing::namesBeside(path()) == QStringList{journalNameFor("save.dat")};
+    }
+
+private:
+    SaveInMemory m_save;
 };
 
 const QByteArray Old = testing::everyRecordSave().data();
@@ -174,6 +205,42 @@ TEST_P(RandomMoments, AKillLeavesTheOldFileOrTheNew) {
     EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
     std::printf("%s: %d of %d runs killed before their end, %d left a mix\n", command().what,
                 killed, runs, mixes);
+}
+
+TEST_P(RandomMoments, AKillInPlaceLeavesTheOldFileOrTheNewOnceLoaded) {
+    const auto before = testing::recordsFarApartSave();
+    Whole whole;
+    {
+        const SaveWithASecondName save(before);
+        const Child child(command(), save.path());
+        ASSERT_TRUE(child.wait());
+        whole = {save.contents(), Clock::now() - child.begun()};
+    }
+    ASSERT_NE(whole.after, before);
+    std::mt19937 random(static_cast<unsigned>(GetParam()) + 200);
+    std::uniform_int_distribution<long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(whole.took * 5 / 4).count());
+    const int runs = runsFrom("VORBEL_RANDOM_IN_PLACE_KILLS", 1500);
+    int mixes = 0;
+    int killed = 0;
+    int journals = 0;
+    for (int run = 0; run < runs; ++run) {
+        const SaveWithASecondName save(before);
+        const Child child(command(), save.path());
+        waitUntil(child.begun() + std::chrono::microseconds(delay(random)));
+        child.kill();
+        killed += !child.wait();
+        const bool journalLeft = save.journalLeft();
+        journals += journalLeft;
+        ASSERT_TRUE(SaveFile::open(save.path()).ok());
+        const auto after = save.contents();
+        mixes += journalLeft ? after != before : after != before && after != whole.after;
+        EXPECT_EQ(testing::namesBeside(save.path()), QStringList());
+    }
+    EXPECT_EQ(mixes, 0) << "of " << runs << " runs";
+    std::printf("%s: %d of %d runs in place killed before their end, %d left the journal, %d a "
+                "mix once loaded\n",
+                command().what, killed, runs, journals, mixes);
 }
 
 TEST_P(RandomMoments, AnotherProgramsSaveIsNeverMixedWithTheCommands) {

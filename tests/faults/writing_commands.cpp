@@ -10,6 +10,7 @@
 #include "patches/weapon_patches.h"
 
 #include "support/fakes/scripted_dialogs.h"
+#include "support/fixtures/every_record_save.h"
 #include "support/fixtures/loaded_fixture.h"
 
 namespace vorbel::testing {
@@ -64,6 +65,12 @@ const WritingCommand Commands[] = {
 
 std::span<const WritingCommand> writingCommands() {
     return Commands;
+}
+
+QByteArray recordsFarApartSave() {
+    constexpr std::int64_t Size = 1'200'000;
+    auto save = SaveBytes(Size).bytes(1, everyRecordSave({29, 31}).data());
+    return save.record(29, Size - 100'000).record(31, Size - 50'000).data();
 }
 
 } // namespace vorbel::testing

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <span>
@@ -19,5 +20,9 @@ struct WritingCommand {
 // name change a new name, "Save Modifications" the first and the last value changed, so that a
 // write of some of the values only shows.
 [[nodiscard]] std::span<const WritingCommand> writingCommands();
+
+// The every-record save with the ammunition of both weapons a megabyte and more behind their
+// weapons, so that the records of one command lie too far apart to go to the file in one run.
+[[nodiscard]] QByteArray recordsFarApartSave();
 
 } // namespace vorbel::testing
