@@ -171,7 +171,7 @@ TEST_P(WatchedFolder, AnotherUserNeverOpensANewFile) {
         [&](const std::function<void()>& ready) { openEveryNewName(folder, opened, read, ready); });
 
     const auto commands = testing::writingCommands();
-    constexpr int Runs = 500;
+    constexpr int Runs = 1000;
     int failed = 0;
     for (int run = 0; run < Runs; ++run) {
         save.rewrite();
