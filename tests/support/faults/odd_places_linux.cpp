@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "odd_places.h"
+
+#include "file_faults_shared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace vorbel::testing {
+
+namespace {
+
+// Sets or clears the append-only flag of the folder at `path`; whether it could.
+bool setAppendOnly(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return set;
+}
+
+} // namespace
+
+std::unique_ptr<AppendOnlyFolder> AppendOnlyFolder::make(const QString& path, QString& why) {
+    if (!setAppendOnly(path, true)) {
+        why = QStringLiteral("a folder cannot be made append-only here (root on a file system "
+                             "with the flag is needed)");
+        return nullptr;
+    }
+    return std::unique_ptr<AppendOnlyFolder>(new AppendOnlyFolder(path));
+}
+
+AppendOnlyFolder::~AppendOnlyFolder() {
+    setAppendOnly(m_path, false);
+}
+
+std::unique_ptr<FatDisk> FatDisk::mount(QString& why) {
+    std::unique_ptr<FatDisk> disk(new FatDisk);
+    const auto image = disk->m_dir.filePath(QStringLiteral("fat.img"));
+    const auto mountPoint = disk->m_dir.filePath(QStringLiteral("disk"));
+    const auto fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+    // Where the search path of a plain user leaves the system's own tools out.
+    const auto mkfs = QStandardPaths::findExecutable(
+        QStringLiteral("mkfs.fat"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (fusefat.isEmpty() || mkfs.isEmpty() || !QFile::exists(QStringLiteral("/dev/fuse"))) {
+        why = QStringLiteral("fusefat, mkfs.fat or /dev/fuse is not here");
+        return nullptr;
+    }
+    QFile file(image);
+    if (!disk->m_dir.isValid() || !QDir().mkdir(mountPoint) || !file.open(QIODevice::WriteOnly) ||
+        !file.resize(8 * 1024 * 1024))
+        throw std::runtime_error("cannot make the FAT image");
+    file.close();
+    if (!file_faults::run(mkfs, {image}) ||
+        !file_faults::run(fusefat,
+                          {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint})) {
+        why = QStringLiteral("the FAT image could not be made or mounted through FUSE here");
+        return nullptr;
+    }
+    return disk;
+}
+
+FatDisk::~FatDisk() {
+    file_faults::run(QStringLiteral("fusermount"), {QStringLiteral("-u"), filePath({})});
+}
+
+QString FatDisk::filePath(const QString& name) const {
+    return m_dir.filePath(QStringLiteral("disk/") + name);
+}
+
+} // namespace vorbel::testing
