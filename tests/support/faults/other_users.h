@@ -22,10 +22,27 @@ inline constexpr uid_t Xavier = 61002;
 // -1 where it ended otherwise.
 int runAs(uid_t uid, const std::function<int()>& work);
 
-// Runs `work` in a child process, as root still; returns its exit code, or -1 where it ended
-// otherwise. What the work sets up for itself (a user namespace, the channels of the system's
-// notices) is gone with the child.
+// Runs `work` in a child process of this process's own user, as the other runs of the program
+// that the test stands for; returns its exit code, or -1 where it ended otherwise. What the work
+// sets up for itself (a user namespace, the channel of the system's notices) is gone with the
+// child.
 int runInChild(const std::function<int()>& work);
+
+// The same, begun at once and waited for later, for runs side by side.
+class ChildRun {
+public:
+    explicit ChildRun(const std::function<int()>& work);
+    ~ChildRun();
+
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    // Its exit code, or -1.
+    int wait();
+
+private:
+    pid_t m_pid = -1;
+};
 
 // A process of another user that runs `work` beside the test until it is stopped. The work calls
 // `ready` once it is in its place (its watch set, its loop begun); the constructor returns then.

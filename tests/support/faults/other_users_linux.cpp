@@ -31,13 +31,13 @@ int exitCodeOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int runForked(const std::function<int()>& work) {
+pid_t forked(const std::function<int()>& work) {
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("cannot fork");
     if (pid == 0)
         _exit(work());
-    return exitCodeOf(pid);
+    return pid;
 }
 
 } // namespace
@@ -47,14 +47,30 @@ bool canBeOtherUsers() {
 }
 
 int runAs(uid_t uid, const std::function<int()>& work) {
-    return runForked([&] {
+    return exitCodeOf(forked([&] {
         become(uid);
         return work();
-    });
+    }));
 }
 
 int runInChild(const std::function<int()>& work) {
-    return runForked(work);
+    return exitCodeOf(forked(work));
+}
+
+ChildRun::ChildRun(const std::function<int()>& work)
+    : m_pid(forked(work)) {}
+
+ChildRun::~ChildRun() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        exitCodeOf(m_pid);
+    }
+}
+
+int ChildRun::wait() {
+    const int code = exitCodeOf(m_pid);
+    m_pid = -1;
+    return code;
 }
 
 OtherUserProcess::OtherUserProcess(
