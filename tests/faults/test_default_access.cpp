@@ -128,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, EveryCommand,
                          });
 
 // Xavier's watch: every name made or moved into the folder opened to read at once, the file
-// counted where that worked and again where a byte came.
-void openEveryNewName(const QByteArray& folder, const testing::SharedCount& opened,
-                      const testing::SharedCount& read, const std::function<void()>& ready) {
+// counted as it comes, again where the open worked and again where a byte came.
+void openEveryNewName(const QByteArray& folder, const testing::SharedCount& names,
+                      const testing::SharedCount& opened, const testing::SharedCount& read,
+                      const std::function<void()>& ready) {
     const int notices = inotify_init1(IN_CLOEXEC);
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (notices < 0 || dir < 0 ||
@@ -144,6 +145,7 @@ void openEveryNewName(const QByteArray& folder, const testing::SharedCount& open
             at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
             if (notice->len == 0)
                 continue;
+            names.add();
             const int fd = openat(dir, notice->name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
             if (fd < 0)
                 continue;
@@ -163,12 +165,14 @@ TEST_P(WatchedFolder, AnotherUserNeverOpensANewFile) {
     const SaveInSharedFolder save(GetParam());
     if (!save.listed())
         GTEST_SKIP() << "the file system here keeps no default access lists";
+    const testing::SharedCount names;
     const testing::SharedCount opened;
     const testing::SharedCount read;
     const auto folder = QFile::encodeName(save.dir());
-    const testing::OtherUserProcess xavier(
-        testing::Xavier,
-        [&](const std::function<void()>& ready) { openEveryNewName(folder, opened, read, ready); });
+    const testing::OtherUserProcess xavier(testing::Xavier,
+                                           [&](const std::function<void()>& ready) {
+                                               openEveryNewName(folder, names, opened, read, ready);
+                                           });
 
     const auto commands = testing::writingCommands();
     constexpr int Runs = 1000;
@@ -179,10 +183,12 @@ TEST_P(WatchedFolder, AnotherUserNeverOpensANewFile) {
             commands[static_cast<std::size_t>(run) % commands.size()].run(save.path()));
     }
     xavier.pause();
-    std::printf("%d commands, %d failed; Xavier opened %d new files and read from %d\n", Runs,
-                failed, opened.value(), read.value());
+    std::printf("%d commands, %d failed; %d new names, Xavier opened %d of them and read from %d\n",
+                Runs, failed, names.value(), opened.value(), read.value());
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(opened.value(), 0);
+    if (names.value() == 0)
+        GTEST_SKIP() << "no new name came to the folder for Xavier to open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, WatchedFolder, ::testing::ValuesIn(SaveKinds),

@@ -311,12 +311,12 @@ TEST(UnmappedOwner, EveryCommandWritesInAUserNamespace) {
         must(::chmod(encoded(save.path()).constData(), 0666) == 0, "cannot open the save to all");
         constexpr int NoNamespace = 77;
         const int ended = testing::runInChild([&] {
-            if (!intoUserNamespaceOfRootAlone())
+            if (!intoUserNamespaceOfRootAlone() || lyingAt(save.path()).owner == testing::Alice)
                 return NoNamespace;
             return testing::toldSuccess(commands[i].run(save.path())) ? 0 : 1;
         });
         if (ended == NoNamespace)
-            GTEST_SKIP() << "no user namespace can be made here";
+            GTEST_SKIP() << "no user namespace without the save's owner can be made here";
         EXPECT_EQ(ended, 0) << "the command told of a failure";
         EXPECT_TRUE(save.contents() == newSaves()[i]) << "the save holds other bytes";
         EXPECT_EQ(lyingAt(save.path()).owner, testing::Alice);

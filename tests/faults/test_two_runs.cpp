@@ -66,12 +66,14 @@ TEST(TwoRuns, TakeTurnsAndKeepBothChanges) {
     int oneRefused = 0;
     int bothRefused = 0;
     int lost = 0;
+    int overlapping = 0;
     for (int run = 0; run < runs; ++run) {
         const QTemporaryDir folder(memoryFolder());
         const auto save = folder.filePath(QStringLiteral("save.dat"));
         TempSave::write(save, Old);
         testing::ChildRun first([&] { return toldSuccessInChild(caps, save); });
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        overlapping += first.running();
         testing::ChildRun second([&] { return toldSuccessInChild(stimPaks, save); });
         const int refused = int{first.wait() != 0} + int{second.wait() != 0};
         const bool kept = TempSave::read(save) == both;
@@ -81,11 +83,13 @@ TEST(TwoRuns, TakeTurnsAndKeepBothChanges) {
         lost += refused == 0 && !kept;
         EXPECT_EQ(testing::namesBeside(save), QStringList()) << "pair " << run;
     }
-    std::printf("%d pairs: %d kept both changes, %d had one run refused, %d both, %d told two "
-                "successes and lost one\n",
-                runs, bothKept, oneRefused, bothRefused, lost);
+    std::printf("%d pairs, %d begun while the other ran: %d kept both changes, %d had one run "
+                "refused, %d both, %d told two successes and lost one\n",
+                runs, overlapping, bothKept, oneRefused, bothRefused, lost);
     EXPECT_EQ(bothKept, runs);
     EXPECT_EQ(oneRefused + bothRefused, 0);
+    if (overlapping == 0)
+        GTEST_SKIP() << "no second run began before the first had ended";
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace vorbel::testing {
 
 namespace {
+
+// What statfs tells of a file system mounted through FUSE.
+constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
 
 // Sets or clears the append-only flag of the folder at `path`; whether it could.
 bool setAppendOnly(const QString& path, bool on) {
@@ -61,9 +65,13 @@ std::unique_ptr<FatDisk> FatDisk::mount(QString& why) {
         !file.resize(8 * 1024 * 1024))
         throw std::runtime_error("cannot make the FAT image");
     file.close();
+    // fusefat ends with 0 even where it could not mount: the folder itself tells.
+    struct statfs mounted {};
     if (!file_faults::run(mkfs, {image}) ||
         !file_faults::run(fusefat,
-                          {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint})) {
+                          {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint}) ||
+        statfs(QFile::encodeName(mountPoint).constData(), &mounted) != 0 ||
+        mounted.f_type != FuseMagic) {
         why = QStringLiteral("the FAT image could not be made or mounted through FUSE here");
         return nullptr;
     }

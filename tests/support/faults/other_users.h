@@ -37,6 +37,8 @@ public:
     ChildRun(const ChildRun&) = delete;
     ChildRun& operator=(const ChildRun&) = delete;
 
+    // Whether it has not ended yet; it is still waited for.
+    [[nodiscard]] bool running() const;
     // Its exit code, or -1.
     int wait();
 

@@ -67,6 +67,12 @@ ChildRun::~ChildRun() {
     }
 }
 
+bool ChildRun::running() const {
+    siginfo_t ended{};
+    return waitid(P_PID, static_cast<id_t>(m_pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           ended.si_pid == 0;
+}
+
 int ChildRun::wait() {
     const int code = exitCodeOf(m_pid);
     m_pid = -1;
