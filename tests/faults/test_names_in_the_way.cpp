@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -313,7 +314,12 @@ TEST(UnmappedOwner, EveryCommandWritesInAUserNamespace) {
         const int ended = testing::runInChild([&] {
             if (!intoUserNamespaceOfRootAlone() || lyingAt(save.path()).owner == testing::Alice)
                 return NoNamespace;
-            return testing::toldSuccess(commands[i].run(save.path())) ? 0 : 1;
+            const auto box = commands[i].run(save.path());
+            if (testing::toldSuccess(box))
+                return 0;
+            // The child's failure can say no more than its code: the box goes to the test's log.
+            std::fprintf(stderr, "%s told: %s\n", commands[i].what, box.toUtf8().constData());
+            return 1;
         });
         if (ended == NoNamespace)
             GTEST_SKIP() << "no user namespace without the save's owner can be made here";
