@@ -123,8 +123,6 @@ private:
     int m_notices;
 };
 
-class UnreadableName : public ::testing::TestWithParam<std::size_t> {};
-
 // The folders `bad\xff` and `bad\xef\xbf\xbd` in a temporary folder, each with its save, removed
 // by their bytes at the end: a QTemporaryDir could not reach the first.
 class TwoFolders {
@@ -157,6 +155,8 @@ private:
     QTemporaryDir m_base;
     QByteArray m_root = QFile::encodeName(m_base.path());
 };
+
+class UnreadableName : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(UnreadableName, IsRefusedAndNoOtherFileIsOpened) {
     const auto action = loadAndCommands()[GetParam()];
