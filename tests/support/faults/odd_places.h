@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -30,7 +31,7 @@ private:
 
 // A FAT disk of a few megabytes in an image, made with mkfs.fat and mounted through fusefat, on
 // which files have no owner or mode to set. Empty, with the reason in `why`, where the tools or
-// FUSE are not here.
+// FUSE are not here. The disk goes when the guard does, or when this process ends.
 class FatDisk {
 public:
     static std::unique_ptr<FatDisk> mount(QString& why);
@@ -43,8 +44,11 @@ public:
 
 private:
     FatDisk() = default;
+    // Whether the disk came, waiting for it while its program runs.
+    [[nodiscard]] bool mounted();
 
     QTemporaryDir m_dir;
+    QProcess m_program;
 };
 
 } // namespace vorbel::testing

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -65,21 +68,43 @@ std::unique_ptr<FatDisk> FatDisk::mount(QString& why) {
         !file.resize(8 * 1024 * 1024))
         throw std::runtime_error("cannot make the FAT image");
     file.close();
-    // fusefat ends with 0 even where it could not mount: the folder itself tells.
-    struct statfs mounted {};
-    if (!file_faults::run(mkfs, {image}) ||
-        !file_faults::run(fusefat,
-                          {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint}) ||
-        statfs(QFile::encodeName(mountPoint).constData(), &mounted) != 0 ||
-        mounted.f_type != FuseMagic) {
-        why = QStringLiteral("the FAT image could not be made or mounted through FUSE here");
+    if (!file_faults::run(mkfs, {image})) {
+        why = QStringLiteral("mkfs.fat could not make a FAT image here");
+        return nullptr;
+    }
+    // In the foreground, as a child of this process that dies with it, so that the system takes
+    // the disk away however the test ends: a mount whose program hangs would hang every look at
+    // the machine's disks. One thread: fusefat's threads can lock each other out.
+    disk->m_program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    disk->m_program.start(fusefat,
+                          {QStringLiteral("-f"), QStringLiteral("-s"), QStringLiteral("-o"),
+                           QStringLiteral("rw+,auto_unmount"), image, mountPoint});
+    if (!disk->m_program.waitForStarted() || !disk->mounted()) {
+        why = QStringLiteral("the FAT image could not be mounted through FUSE here");
         return nullptr;
     }
     return disk;
 }
 
+bool FatDisk::mounted() {
+    constexpr int Tries = 500;
+    for (int i = 0; i < Tries && m_program.state() == QProcess::Running; ++i) {
+        struct statfs status {};
+        if (statfs(QFile::encodeName(filePath({})).constData(), &status) == 0 &&
+            status.f_type == FuseMagic)
+            return true;
+        m_program.waitForFinished(10);
+    }
+    return false;
+}
+
 FatDisk::~FatDisk() {
+    if (m_program.state() != QProcess::Running)
+        return;
     file_faults::run(QStringLiteral("fusermount"), {QStringLiteral("-u"), filePath({})});
+    if (!m_program.waitForFinished())
+        m_program.kill();
+    m_program.waitForFinished();
 }
 
 QString FatDisk::filePath(const QString& name) const {
