@@ -259,6 +259,16 @@ const OddPlace OddPlaces[] = {
      }},
 };
 
+// Gives the save at `path` the bytes `contents` again, in the file that is there, cutting it only
+// where its length differs: fusefat hangs for good when a file that took another's name by a
+// rename is opened to be cut.
+void rewriteInPlace(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    must(file.open(QIODevice::ReadWrite) && file.write(contents) == contents.size() &&
+             (file.size() == contents.size() || file.resize(contents.size())),
+         "cannot write the save again");
+}
+
 class InAnOddPlace : public ::testing::TestWithParam<OddPlace> {};
 
 TEST_P(InAnOddPlace, EveryCommandWritesAndLeavesNothing) {
@@ -271,7 +281,7 @@ TEST_P(InAnOddPlace, EveryCommandWritesAndLeavesNothing) {
     const auto commands = testing::writingCommands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         SCOPED_TRACE(commands[i].what);
-        TempSave::write(path, Old);
+        rewriteInPlace(path, Old);
         const auto box = commands[i].run(path);
         EXPECT_TRUE(testing::toldSuccess(box)) << box.toStdString();
         EXPECT_TRUE(TempSave::read(path) == newSaves()[i]) << "the save holds other bytes";
