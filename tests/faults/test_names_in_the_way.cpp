@@ -128,10 +128,10 @@ const NameInTheWay NamesInTheWay[] = {{"AtTheOldName", ".save.dat.vorbel"},
 // Something another user or program put at a name beside the save.
 struct ThingInTheWay {
     const char* what;
-    // Puts it at `path`, its other parts in `elsewhere`; returns the paths that must stay as they
+    // Puts it at `path`, what it leads to in `elsewhere`; returns the paths that must stay as they
     // are: the thing itself and what it leads to.
     QStringList (*put)(const QString& path, const QString& elsewhere);
-    // Lies in a folder where everyone may make names, as /tmp; needs other users.
+    // It lies in a sticky folder where everyone may make names, as /tmp; it needs other users.
     bool sticky = false;
     bool needsRoot = false;
 };
@@ -191,8 +191,8 @@ TEST_P(InTheWay, StopsNoCommandAndStays) {
     const auto path = save.dir() + QLatin1Char('/') + name;
     const auto kept = thing.put(path, elsewhere.path());
     std::vector<Lying> before;
-    for (const auto& part : kept)
-        before.push_back(lyingAt(part));
+    for (const auto& keptPath : kept)
+        before.push_back(lyingAt(keptPath));
 
     const auto commands = testing::writingCommands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -201,9 +201,9 @@ TEST_P(InTheWay, StopsNoCommandAndStays) {
         const auto box = commands[i].run(save.path());
         EXPECT_TRUE(testing::toldSuccess(box)) << box.toStdString();
         EXPECT_TRUE(save.contents() == newSaves()[i]) << "the save holds other bytes";
-        for (qsizetype part = 0; part < kept.size(); ++part)
-            EXPECT_EQ(lyingAt(kept[part]), before[static_cast<std::size_t>(part)])
-                << kept[part].toStdString();
+        for (qsizetype k = 0; k < kept.size(); ++k)
+            EXPECT_EQ(lyingAt(kept[k]), before[static_cast<std::size_t>(k)])
+                << kept[k].toStdString();
         EXPECT_EQ(besideSave(save.path()), std::string(at.name));
     }
 }
