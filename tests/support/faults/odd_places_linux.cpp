@@ -74,11 +74,10 @@ std::unique_ptr<FatDisk> FatDisk::mount(QString& why) {
     }
     // In the foreground, as a child of this process that dies with it, so that the system takes
     // the disk away however the test ends: a mount whose program hangs would hang every look at
-    // the machine's disks. One thread: fusefat's threads can lock each other out.
+    // the machine's disks.
     disk->m_program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    disk->m_program.start(fusefat,
-                          {QStringLiteral("-f"), QStringLiteral("-s"), QStringLiteral("-o"),
-                           QStringLiteral("rw+,auto_unmount"), image, mountPoint});
+    disk->m_program.start(fusefat, {QStringLiteral("-f"), QStringLiteral("-o"),
+                                    QStringLiteral("rw+,auto_unmount"), image, mountPoint});
     if (!disk->m_program.waitForStarted() || !disk->mounted()) {
         why = QStringLiteral("the FAT image could not be mounted through FUSE here");
         return nullptr;
