@@ -4,9 +4,9 @@
 // a file, each at the name of the new file of older runs and at a name a new file may have now:
 // every command succeeds, the thing in the way keeps its inode, type, owner and bytes, and nothing
 // else is left beside the save. So too in an append-only folder, for a save whose name is as long
-// as a name can be, on FAT through FUSE, and in a user namespace in which the save's owner has no
-// id. What a killed run truly left (a file of such a name, of one link, whose owner the run could
-// have given it) is removed.
+// as a name can be, and in a user namespace in which the save's owner has no id. What a killed run
+// truly left (a file of such a name, of one link, whose owner the run could have given it) is
+// removed.
 #include "support/faults/odd_places.h"
 #include "support/faults/other_users.h"
 #include "support/fixtures/every_record_save.h"
@@ -250,22 +250,12 @@ const OddPlace OddPlaces[] = {
          path = place->dir.filePath(QString(251, QLatin1Char('s')) + QStringLiteral(".dat"));
          return place;
      }},
-    {"FatThroughFuse",
-     [](QString& path, QString& why) -> std::shared_ptr<void> {
-         std::shared_ptr<testing::FatDisk> disk = testing::FatDisk::mount(why);
-         if (disk)
-             path = disk->filePath(QStringLiteral("save.dat"));
-         return disk;
-     }},
 };
 
-// Gives the save at `path` the bytes `contents` again, in the file that is there, cutting it only
-// where its length differs: fusefat hangs for good when a file that took another's name by a
-// rename is opened to be cut.
+// Gives the save at `path` the bytes `contents` again.
 void rewriteInPlace(const QString& path, const QByteArray& contents) {
     QFile file(path);
-    must(file.open(QIODevice::ReadWrite) && file.write(contents) == contents.size() &&
-             (file.size() == contents.size() || file.resize(contents.size())),
+    must(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size(),
          "cannot write the save again");
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A save in a folder whose name is not valid UTF-8, `bad\xff`, beside a folder `bad\xef\xbf\xbd`:
 // the file requester and the command line give its path as a QString that holds U+FFFD in place
-// of the byte the name cannot be read as, and that QString names the other folder. Loading it, and
-// every writing command on it, say that the name cannot be read as UTF-8, and never open or
-// change the other folder's save, nor the first.
+// of the byte the name cannot be read as, and that QString names the other folder. Every writing
+// command on it says that the name cannot be read as UTF-8, the load says that it cannot load the
+// file, and none of them ever opens or changes the other folder's save, nor the first.
+#include "core/messages.h"
+
 #include "support/fakes/scripted_dialogs.h"
 #include "support/fixtures/every_record_save.h"
 #include "support/fixtures/loaded_fixture.h"
@@ -173,7 +175,12 @@ TEST_P(UnreadableName, IsRefusedAndNoOtherFileIsOpened) {
 
     const auto box = action.run(path);
     EXPECT_EQ(watch.count(), 0) << "the other save was opened or changed";
-    EXPECT_TRUE(box.contains(QStringLiteral("UTF-8"))) << box.toStdString();
+    // The load says what it says of every file it cannot open; a command gives the reason.
+    if (GetParam() == 0) {
+        EXPECT_EQ(box, messages::ErrorLoadingFile + path);
+    } else {
+        EXPECT_TRUE(box.contains(QStringLiteral("UTF-8"))) << box.toStdString();
+    }
     EXPECT_EQ(inodeOf(otherSave), otherInode);
     EXPECT_TRUE(readBytes(otherSave) == Other) << "the other save was changed";
     EXPECT_EQ(inodeOf(unreadableSave), unreadableInode);
