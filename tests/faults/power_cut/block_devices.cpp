@@ -110,8 +110,11 @@ void unmountFolder(const QString& folder) {
 }
 
 void copySparse(const std::string& from, const std::string& to) {
+    // A new file, not the old one cut: a loop device that is still letting go of the old one
+    // reads none of the new bytes.
+    ::unlink(to.c_str());
     const Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    const Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    const Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     struct stat image {};
     if (in.get() < 0 || out.get() < 0 || ::fstat(in.get(), &image) != 0 ||
         ::ftruncate(out.get(), image.st_size) != 0)
