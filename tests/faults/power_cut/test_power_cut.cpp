@@ -196,6 +196,11 @@ Recording record(const testing::FileSystemUnderTest& fs, const Scene& scene,
                 throw std::runtime_error("the command did not end by itself");
             recorder.mark();
             recording.box = *box;
+            if (!QFileInfo::exists(save))
+                throw std::runtime_error(
+                    "the command left no save; its last box: " + box->toStdString() +
+                    "; beside it: " +
+                    testing::namesBeside(save).join(QLatin1Char(' ')).toStdString());
             recording.after = TempSave::read(save);
             mounted.unmount();
         }
@@ -245,8 +250,23 @@ struct Case {
     const QByteArray& after;
 };
 
-// Mounts the state in the image "state", reads the save, checks the file system, and where
-// something lies beside the save, runs the command once more and sees that it is gone after.
+// Why `bytes` at `name` are neither the old save nor the new one; empty where they are one.
+std::string mixOf(const Case& run, const QString& name, const QByteArray& bytes) {
+    if (bytes == run.before || bytes == run.after)
+        return {};
+    return name.toStdString() +
+           " is neither the old save nor the new one: " + std::to_string(bytes.size()) +
+           " bytes, " + std::to_string(testing::changedPositions(run.before, bytes).size()) +
+           " of them other than the old save's, " +
+           std::to_string(testing::changedPositions(run.after, bytes).size()) +
+           " other than the new one's; ";
+}
+
+// Mounts the state in the image "state", reads the save, and checks the file system. Where
+// something lies beside the save, it runs the command once more and sees that the thing is gone
+// and the save is the new one, as the command makes of the old save and of the new one alike.
+// What lies beside a save written in place may be the journal of its old bytes, which the next
+// open plays back: there the save's bytes count as the next command finds them.
 StateSeen lookAt(const Case& run, const testing::DiskState& state) {
     StateSeen seen;
     const auto mountedAt = run.space.path("mounted");
@@ -257,26 +277,24 @@ StateSeen lookAt(const Case& run, const testing::DiskState& state) {
         return testing::MountedFileSystem(disk.path(), mountedAt, QString::fromLatin1(run.fs.type),
                                           QString::fromLatin1(run.fs.mountOptions));
     };
+    const bool inPlace = run.scene.names.size() > 1;
+    std::string mixes;
     try {
         const testing::LoopDevice disk(run.space.path("state"));
         auto mounted = mountState(disk);
+        seen.leftBeside = !testing::namesBeside(savePath(run.scene.names.front())).isEmpty();
         for (const auto& name : run.scene.names) {
             const auto bytes = TempSave::read(savePath(name));
-            if (bytes != run.before && bytes != run.after)
-                seen.fault += name.toStdString() + " is neither the old save nor the new one: " +
-                              std::to_string(bytes.size()) + " bytes, " +
-                              std::to_string(testing::changedPositions(run.before, bytes).size()) +
-                              " of them other than the old save's, " +
-                              std::to_string(testing::changedPositions(run.after, bytes).size()) +
-                              " other than the new one's; ";
-            else if (state.afterTheCommand && bytes != run.after)
+            mixes += mixOf(run, name, bytes);
+            if (state.afterTheCommand && bytes == run.before)
                 seen.fault += name.toStdString() + " is the old save, after the command ended; ";
         }
-        seen.leftBeside = !testing::namesBeside(savePath(run.scene.names.front())).isEmpty();
         mounted.unmount();
     } catch (const std::exception& error) {
         return {std::string("the state does not mount: ") + error.what()};
     }
+    if (!(inPlace && seen.leftBeside))
+        seen.fault += mixes;
     const auto checked = testing::runTool(run.fs.check, run.fs.checkArguments +
                                                             QStringList{run.space.path("state")});
     if (checked.status != 0)
@@ -291,6 +309,10 @@ StateSeen lookAt(const Case& run, const testing::DiskState& state) {
     if (const auto left = testing::namesBeside(save); !left.isEmpty())
         seen.fault +=
             "the next command left beside the save: " + left.join(QLatin1Char(' ')).toStdString();
+    for (const auto& name : run.scene.names)
+        if (TempSave::read(savePath(name)) != run.after)
+            seen.fault += "after the next command, " + name.toStdString() +
+                          " is not the new save (before it: " + mixes + "); ";
     mounted.unmount();
     return seen;
 }
@@ -330,6 +352,13 @@ TEST_P(PowerCut, EveryStateIsTheOldSaveOrTheNew) {
     const auto before = scene().contents();
     ASSERT_NE(recording.after, before)
         << "the command wrote nothing: " << recording.box.toStdString();
+    {
+        const TempSave again(recording.after);
+        ASSERT_TRUE(runInChild(command(), again.path()));
+        ASSERT_EQ(again.contents(), recording.after)
+            << "the command changes the new save again, so that a state it was run on once more "
+               "cannot be told from the old save's";
+    }
 
     if (std::none_of(recording.log.begin(), recording.log.end(),
                      [](const auto& entry) { return entry.event == testing::BlockEvent::Flush; }))
