@@ -17,7 +17,8 @@ std::string DiskState::describe() const {
             text << ' ' << entry;
         text << " of the epoch after them";
     }
-    text << (afterTheCommand ? ", after the command's end" : ", before the command's end");
+    text << (afterTheCommand ? ", with all the command flushed"
+                             : ", before the command's last flush");
     return text.str();
 }
 

@@ -19,7 +19,7 @@ struct DiskState {
     std::size_t flushed = 0;
     // Writes of the epoch after them that reached it too, in the order of the log.
     std::vector<std::size_t> alsoWritten;
-    // Whether the flushed part holds the last flush before the mark: what the command flushed
+    // Whether the flushed entries hold the last flush before the mark: what the command flushed
     // before it ended is all on the medium.
     bool afterTheCommand = false;
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A power cut at the block level. Each command that writes runs on a save on a real file system,
 // whose disk is a loop device on the block recorder's file: every write and every flush that the
-// file system sends to its disk, from its mount to its unmount, is logged in order. Then every
-// state that a power cut could have left on that disk is laid down afresh from the image as it
-// was before the mount: the log up to each flush, and random sets of the writes after it (between
-// two flushes a disk may put writes on its medium in any order, or not at all). Each state is
-// mounted (which replays the file system's log), checked by the file system's own checker, and
-// read: the save must be byte for byte the old one or the new one, and the new one wherever the
-// command had flushed all it flushed before it ended. A file left beside the save is allowed
-// only where the next command on the save takes it away; those states are counted.
+// file system sends to its disk, from its mount to its unmount, is logged in order. Then each
+// flush boundary of the log, and random sets of the writes after each (between two flushes a disk
+// may put writes on its medium in any order, or not at all), is laid down afresh over the image
+// as it was before the mount. Each state is mounted (which replays the file system's log),
+// checked by the file system's own checker, and read: the save must be byte for byte the old one
+// or the new one, and the new one wherever all the command flushed before it ended is on the
+// medium. A file left beside the save is allowed only where the next command on the save takes it
+// away and leaves the new save; those states are counted.
 // Needs root, /dev/fuse, loop devices and each file system's tools; VORBEL_POWER_CUT_SUBSETS sets
 // how many random sets of each epoch's writes are tried, VORBEL_POWER_CUT_SEED their seed.
 #include "block_devices.h"
