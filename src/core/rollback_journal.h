@@ -39,8 +39,12 @@ struct RollbackJournal {
     // journal at all.
     [[nodiscard]] static std::optional<RollbackJournal> fromBytes(QByteArrayView bytes);
 
+    // Whether it is of `file`, by the file's number on its volume alone: the journal lies in the
+    // save's own folder, under a name made of the save's, and the number the system gives a volume
+    // may change from one mount to the next (a disk image on another loop device, btrfs), where
+    // the file's own number does not.
     [[nodiscard]] bool isOf(const native::FileIdentity& file) const {
-        return save.sameFileAs(file);
+        return save.index == file.index;
     }
 };
 

@@ -120,7 +120,8 @@ TEST(RollbackJournal, IsOfTheFileItWasMadeFor) {
     const auto read = RollbackJournal::fromBytes(twoRunsAndGrowth().bytes());
     ASSERT_TRUE(read.has_value());
     EXPECT_FALSE(read->isOf({7, 4243, 1}));
-    EXPECT_FALSE(read->isOf({8, 4242, 1}));
+    // The same file on its volume mounted again under another number.
+    EXPECT_TRUE(read->isOf({8, 4242, 1}));
 }
 
 TEST(RollbackJournal, ATornOrForeignOneIsNone) {
