@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 
@@ -203,7 +204,17 @@ void FrmVorbel::buildMenu() {
 }
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
-    m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
+    m_nameRead = false;
+    {
+        const QScopedValueRollback loading(m_loading, true);
+        m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
+    }
+    // The label shows the path either way; the window says what the load came to, in the words
+    // of its message where it failed.
+    const auto path = paintedText(m_fileName->text());
+    m_fileHeard = m_nameRead ? m_fileName->accessibleDescription() + QStringLiteral(": ") + path
+                             : messages::ErrorLoadingFile + path;
+    nameForScreenReader();
 }
 
 void FrmVorbel::loadNamedFile(const QString& path) {
@@ -215,9 +226,9 @@ void FrmVorbel::nameForScreenReader() {
     // A screen reader says the name of a window that becomes active: this one when the requester
     // closes after the load, or when the user comes back to it from another program. The title
     // stays as designed.
-    QStringList told{windowTitle()};
-    for (const auto* label : {m_fileName, m_characterName})
-        told << label->accessibleDescription() + QStringLiteral(": ") + paintedText(label->text());
+    const QStringList told{windowTitle(), m_fileHeard,
+                           m_characterName->accessibleDescription() + QStringLiteral(": ") +
+                               paintedText(m_characterName->text())};
     setAccessibleName(told.join(QLatin1StringView(". ")));
 }
 
@@ -246,13 +257,14 @@ void FrmVorbel::showFileName(const QString& caption) {
     // The whole path, where the label shows it shortened.
     m_fileName->setToolTip(caption);
     m_fileName->repaint();
-    nameForScreenReader();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
     m_characterName->setCaption(caption);
     m_characterName->repaint();
-    nameForScreenReader();
+    m_nameRead = true;
+    if (!m_loading)
+        nameForScreenReader();
 }
 
 void FrmVorbel::runPatch(const PatchCommand& command) {

@@ -75,6 +75,12 @@ private:
                           }};
     CaptionLabel* m_fileName = nullptr;
     CaptionLabel* m_characterName = nullptr;
+    // What a screen reader hears of the path label: the file loaded, or the load's message where
+    // the load failed; empty before the first load.
+    QString m_fileHeard;
+    // While a load runs, the window's name waits for its outcome; a name read means it succeeded.
+    bool m_loading = false;
+    bool m_nameRead = false;
 };
 
 } // namespace vorbel

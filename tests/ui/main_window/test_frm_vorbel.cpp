@@ -347,11 +347,19 @@ void TestFrmVorbel::labelsTellScreenReadersWhatTheyAre() {
     QCOMPARE(names(), heard(save.path(), QStringLiteral("Bram")));
     QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Bram")));
 
-    // A load that fails shows the path, and the name from before.
+    // A load that fails shows the path, and the name from before; the window says that the load
+    // failed, as its message did, and the label's name is the path it shows.
     const auto missing = save.dir() + QStringLiteral("/gone/save.dat");
     window.Load_File_For_Edit(missing);
-    QCOMPARE(windowName(), windowHeard(missing, QStringLiteral("Bram")));
+    QCOMPARE(names(), heard(missing, QStringLiteral("Bram")));
+    QCOMPARE(
+        windowName(),
+        QStringLiteral("Vorbel v1.09. Error Loading File %1. Character name: Bram").arg(missing));
     QCOMPARE(window.windowTitle(), QStringLiteral("Vorbel v1.09"));
+
+    // Loaded again, it is heard as loaded.
+    window.Load_File_For_Edit(save.path());
+    QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Bram")));
 }
 
 // The slot's folder and the file's name are at the two ends of the path; where the whole path

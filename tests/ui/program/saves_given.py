@@ -106,8 +106,13 @@ try:
     check("the load's message for a save that is not there", box is not None
           and find(box.source, pyatspi.ROLE_LABEL, name=f"Error Loading File {missing}")
           is not None, True)
+    mark = events.mark()
     keys(window("Vorbel"), "Return")
-    until("the main window to say the path", lambda: frame.name == loaded(missing, "N/A"))
+    # Active again, the window says what its labels show: the path, and that it did not load.
+    failed = f"Vorbel v1.09. Error Loading File {missing}. Character name: N/A"
+    back = events.wait(mark, lambda heard: heard.kind == "window:activate"
+                       and heard.role == "frame")
+    check("what the main window says after the failed load", back and back.name, failed)
     quit_program(checks, program, main)
 
     program, app, frame, main = run()
