@@ -198,8 +198,13 @@ void FrmVorbel::buildMenu() {
         menuBar()->setActiveAction(help->menuAction());
         help->setActiveAction(help->actions().constFirst());
     });
-    // F1 shows the help, as in most programs, without a key shown beside the menu's item.
-    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+    showHelpOnF1(*this);
+}
+
+void FrmVorbel::showHelpOnF1(QWidget& window) {
+    // As in most programs, without a key shown beside the menu's item; in each window, since the
+    // requester is modal and the attribute editor a window of its own.
+    connect(new QShortcut(Qt::Key_F1, &window), &QShortcut::activated, this,
             &FrmVorbel::Helptext_Click);
 }
 
@@ -300,7 +305,11 @@ void FrmVorbel::Command9_Click() {
         m_dialogs.message(messages::SelectFileFirst);
         return;
     }
-    m_statMod.get().loaddata(m_save.CurrentFile);
+    const auto made = m_statMod.existing() == nullptr;
+    auto& editor = m_statMod.get();
+    if (made)
+        showHelpOnF1(editor);
+    editor.loaddata(m_save.CurrentFile);
 }
 void FrmVorbel::Command10_Click() {
     runPatch(patches::stimPakToRadAway());
@@ -314,6 +323,7 @@ void FrmVorbel::Command12_Click() {
 
 void FrmVorbel::btn_Load_Click() {
     FileReq requester(this, m_dialogs);
+    showHelpOnF1(requester);
     connect(&requester, &FileReq::fileChosen, this, &FrmVorbel::Load_File_For_Edit);
     requester.exec();
     takeFocusBack();

@@ -60,6 +60,8 @@ private:
     void buildWindow();
     void buildMenu();
     void colourQuitButton();
+    // F1 in `window`, one of the program's own, shows the help text over it.
+    void showHelpOnF1(QWidget& window);
     void runPatch(const PatchCommand& command);
     // Once the requester or the attribute editor has closed.
     void takeFocusBack();

@@ -109,6 +109,8 @@ private slots:
     void enlargedWindowShowsTheBackColour();
     void picturesAreDescribed();
     void helpAndAboutTexts();
+    void f1ShowsTheHelpInEveryWindow_data();
+    void f1ShowsTheHelpInEveryWindow();
     void commandsNeedALoadedFile_data();
     void commandsNeedALoadedFile();
     void bottleCapButtonPatchesTheLoadedSave();
@@ -509,6 +511,53 @@ void TestFrmVorbel::helpAndAboutTexts() {
     QCOMPARE(aboutLines[3], QString());
     for (const auto& box : dialogs.boxes())
         QCOMPARE(box, okBox(box.text));
+}
+
+void TestFrmVorbel::f1ShowsTheHelpInEveryWindow_data() {
+    QTest::addColumn<QString>("window");
+    for (const auto* window : {"FrmVorbel", "FileReq", "StatMod"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// F1 in the requester, modal over the main window, and in the attribute editor, a window of its
+// own, shows the help as it does in the main window; pressed there, it reaches no other window.
+void TestFrmVorbel::f1ShowsTheHelpInEveryWindow() {
+    QFETCH(QString, window);
+    const TempSave save(attributesSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel main(&dialogs);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    std::vector<Box> shown;
+    const auto pressF1 = [&](QWidget& in) {
+        in.activateWindow();
+        // The window itself, not the one whose activation a dialog shares.
+        if (!QTest::qWaitFor([&in] { return QApplication::activeWindow() == &in; }))
+            qFatal("%s not active", qPrintable(in.objectName()));
+        const auto before = dialogs.boxes().size();
+        QTest::keyClick(&in, Qt::Key_F1);
+        shown.assign(dialogs.boxes().begin() + static_cast<std::ptrdiff_t>(before),
+                     dialogs.boxes().end());
+    };
+    if (window == QStringLiteral("FileReq")) {
+        QTimer::singleShot(0, &main, [&] {
+            auto* requester = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!requester)
+                qFatal("no requester shown");
+            pressF1(*requester);
+            requester->reject();
+        });
+        QTest::mouseClick(controlOf(main, QStringLiteral("btn_Load")), Qt::LeftButton);
+    } else if (window == QStringLiteral("StatMod")) {
+        main.Load_File_For_Edit(save.path());
+        QTest::mouseClick(controlOf(main, QStringLiteral("Command9")), Qt::LeftButton);
+        auto* editor = shownAttributeEditor();
+        QVERIFY(editor);
+        pressF1(*editor);
+    } else {
+        pressF1(main);
+    }
+    QCOMPARE(shown, std::vector<Box>{okBox(vorbel::main_window_texts::helpText())});
 }
 
 void TestFrmVorbel::commandsNeedALoadedFile_data() {
