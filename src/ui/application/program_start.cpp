@@ -16,7 +16,7 @@ namespace vorbel {
 
 int runProgram(int argc, char* argv[],
                const std::function<void(const QWidget& window)>& beforeShown) {
-    if (const auto answered = answerWithoutWindow(argc, argv))
+    if (const auto answered = answerOrRefuse(argc, argv))
         return *answered;
     chooseFontEngine();
     WindowSystemStart start(argc, argv);
@@ -24,9 +24,6 @@ int runProgram(int argc, char* argv[],
     QApplication app(argc, argv);
     session.started();
     start.started();
-    const auto request = readCommandLine(QCoreApplication::arguments());
-    if (request.endStatus)
-        return *request.endStatus;
     const auto fontListing = listFontsMeanwhile();
     setApplicationIdentity();
     FrmVorbel window;
@@ -35,7 +32,7 @@ int runProgram(int argc, char* argv[],
         beforeShown(window);
     window.show();
     // Once the window is shown, over which the load's boxes open.
-    if (const auto& save = request.save)
+    if (const auto save = saveNamed(QCoreApplication::arguments()))
         QMetaObject::invokeMethod(
             &window, [&window, path = *save] { window.loadNamedFile(path); }, Qt::QueuedConnection);
     return QApplication::exec();
