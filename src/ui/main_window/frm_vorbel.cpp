@@ -171,6 +171,11 @@ void FrmVorbel::changeEvent(QEvent* event) {
         paintBackdrop(*centralWidget());
         colourQuitButton();
     }
+    // What changed is heard once, when the window becomes active after the change; left the
+    // window again, the user hears its title alone when coming back, as after every box.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        !accessibleName().isEmpty())
+        setAccessibleName(QString());
     QMainWindow::changeEvent(event);
 }
 
@@ -215,11 +220,13 @@ void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
         m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
     }
     // The label shows the path either way; the window says what the load came to, in the words
-    // of its message where it failed.
+    // of its message where it failed, and the name read where it succeeded.
     const auto path = paintedText(m_fileName->text());
-    m_fileHeard = m_nameRead ? m_fileName->accessibleDescription() + QStringLiteral(": ") + path
-                             : messages::ErrorLoadingFile + path;
-    nameForScreenReader();
+    if (m_nameRead)
+        tellScreenReader({m_fileName->accessibleDescription() + QStringLiteral(": ") + path,
+                          heardCharacterName()});
+    else
+        tellScreenReader({messages::ErrorLoadingFile + path});
 }
 
 void FrmVorbel::loadNamedFile(const QString& path) {
@@ -227,14 +234,15 @@ void FrmVorbel::loadNamedFile(const QString& path) {
         Load_File_For_Edit(path);
 }
 
-void FrmVorbel::nameForScreenReader() {
+QString FrmVorbel::heardCharacterName() const {
+    return m_characterName->accessibleDescription() + QStringLiteral(": ") +
+           paintedText(m_characterName->text());
+}
+
+void FrmVorbel::tellScreenReader(const QStringList& news) {
     // A screen reader says the name of a window that becomes active: this one when the requester
-    // closes after the load, or when the user comes back to it from another program. The title
-    // stays as designed.
-    const QStringList told{windowTitle(), m_fileHeard,
-                           m_characterName->accessibleDescription() + QStringLiteral(": ") +
-                               paintedText(m_characterName->text())};
-    setAccessibleName(told.join(QLatin1StringView(". ")));
+    // or a box closes after the change. The title stays as designed.
+    setAccessibleName((QStringList{windowTitle()} + news).join(QLatin1StringView(". ")));
 }
 
 void FrmVorbel::dragEnterEvent(QDragEnterEvent* event) {
@@ -269,7 +277,7 @@ void FrmVorbel::showCharacterName(const QString& caption) {
     m_characterName->repaint();
     m_nameRead = true;
     if (!m_loading)
-        nameForScreenReader();
+        tellScreenReader({heardCharacterName()});
 }
 
 void FrmVorbel::runPatch(const PatchCommand& command) {
