@@ -7,6 +7,7 @@
 #include "ui/application/font_engine.h"
 #include "ui/application/font_listing.h"
 #include "ui/application/session_without_bus.h"
+#include "ui/application/utf8_locale.h"
 #include "ui/application/window_system_start.h"
 #include "ui/main_window/frm_vorbel.h"
 
@@ -16,6 +17,7 @@ namespace vorbel {
 
 int runProgram(int argc, char* argv[],
                const std::function<void(const QWidget& window)>& beforeShown) {
+    startInUtf8Locale();
     if (const auto answered = answerOrRefuse(argc, argv))
         return *answered;
     chooseFontEngine();
