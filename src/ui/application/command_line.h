@@ -8,21 +8,15 @@
 
 namespace vorbel {
 
-// Answers --help and --version, neither of which needs a window system, before the program
-// connects to one: prints the answer to standard output and gives the status to end with, 0.
-// Nothing for any other command line; Qt's own options are not taken out yet, so nothing is
-// refused here.
-[[nodiscard]] std::optional<int> answerWithoutWindow(int argc, char* argv[]);
+// Answers --help and --version, and refuses an option it does not know or more than one save,
+// before the program connects to a window system, so that it does so whether or not there is
+// one: prints the answer to standard output, or why it refuses in one line on standard error, and
+// gives the status to end with, 0 or 2. Nothing where the program is to start; Qt's own options
+// are passed over, for QApplication to take.
+[[nodiscard]] std::optional<int> answerOrRefuse(int argc, char* argv[]);
 
-// What the rest of the command line asks for, once QApplication has taken out Qt's own options.
-struct StartRequest {
-    // The program ends at once with this status, having said why in one line on standard error:
-    // an option it does not know, or more than one save.
-    std::optional<int> endStatus;
-    // The save to load once the main window is shown.
-    std::optional<QString> save;
-};
-
-[[nodiscard]] StartRequest readCommandLine(const QStringList& arguments);
+// The save to load once the main window is shown, from the arguments that QApplication left once
+// it took out Qt's own options, in the system's own characters.
+[[nodiscard]] std::optional<QString> saveNamed(const QStringList& arguments);
 
 } // namespace vorbel

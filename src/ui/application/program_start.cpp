@@ -7,6 +7,7 @@
 #include "ui/application/font_engine.h"
 #include "ui/application/font_listing.h"
 #include "ui/application/session_without_bus.h"
+#include "ui/application/utf8_locale.h"
 #include "ui/application/window_system_start.h"
 #include "ui/main_window/frm_vorbel.h"
 
@@ -16,7 +17,8 @@ namespace vorbel {
 
 int runProgram(int argc, char* argv[],
                const std::function<void(const QWidget& window)>& beforeShown) {
-    if (const auto answered = answerWithoutWindow(argc, argv))
+    startInUtf8Locale();
+    if (const auto answered = answerOrRefuse(argc, argv))
         return *answered;
     chooseFontEngine();
     WindowSystemStart start(argc, argv);
@@ -24,9 +26,6 @@ int runProgram(int argc, char* argv[],
     QApplication app(argc, argv);
     session.started();
     start.started();
-    const auto request = readCommandLine(QCoreApplication::arguments());
-    if (request.endStatus)
-        return *request.endStatus;
     const auto fontListing = listFontsMeanwhile();
     setApplicationIdentity();
     FrmVorbel window;
@@ -35,7 +34,7 @@ int runProgram(int argc, char* argv[],
         beforeShown(window);
     window.show();
     // Once the window is shown, over which the load's boxes open.
-    if (const auto& save = request.save)
+    if (const auto save = saveNamed(QCoreApplication::arguments()))
         QMetaObject::invokeMethod(
             &window, [&window, path = *save] { window.loadNamedFile(path); }, Qt::QueuedConnection);
     return QApplication::exec();

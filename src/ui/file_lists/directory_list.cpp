@@ -2,6 +2,7 @@
 // The directory list of the file requester.
 #include "ui/file_lists/directory_list.h"
 
+#include "ui/file_lists/file_list.h"
 #include "ui/file_lists/file_system_roots.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -29,8 +31,8 @@ public:
         setSourceModel(directories);
     }
 
-    // `directory` absolute and clean, with '/' separators; `inside` what a screen reader hears of
-    // the directories in it.
+    // `directory` absolute and clean, with '/' separators; `inside` what a screen reader hears is
+    // in it.
     void open(const QString& directory, const QString& inside) {
         m_open = directory;
         m_inside = inside;
@@ -90,11 +92,12 @@ DirectoryList::DirectoryList(QWidget* parent)
     setIndentation(10);
     setUniformRowHeights(true);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        // The current entry is the one opened, and Qt tells a screen reader nothing of it: it had
-        // the focus already. Told again once the list has been laid out anew, it says what is in
-        // the directory now open.
+        // The entry opened is the current one, which a screen reader has as the focus already
+        // and would not present again for a focus. Told that it opened, once the list has been
+        // laid out anew, it says what is in the directory now open.
         if (setPath(index.data(QFileSystemModel::FilePathRole).toString()))
-            QMetaObject::invokeMethod(this, &DirectoryList::announceCurrent, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { announceCurrent(true); }, Qt::QueuedConnection);
     });
     // An open directory removed on disk gives way to the nearest one above it that is left.
     connect(
@@ -115,32 +118,63 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
         event->accept();
 }
 
-namespace {
+void DirectoryList::focusInEvent(QFocusEvent* event) {
+    if (!currentIndex().isValid()) {
+        const QScopedValueRollback quiet(m_quiet, true);
+        selectionModel()->setCurrentIndex(openEntry(), QItemSelectionModel::NoUpdate);
+    }
+    QTreeView::focusInEvent(event);
+    // Qt announces the list once the focus has moved, after its current entry; said again after
+    // it, the entry is what a screen reader presents.
+    QMetaObject::invokeMethod(
+        this, [this] { announceCurrent(false); }, Qt::QueuedConnection);
+}
 
-// The directories inside `directory`, read from the disk, since the model lists them only some
-// time after the directory is opened; in the model's order.
-QString directoriesInside(const QString& directory) {
-    auto inside = QDir(directory).entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+void DirectoryList::focusOutEvent(QFocusEvent* event) {
+    QTreeView::focusOutEvent(event);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void DirectoryList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The tree's own telling is passed over: the list tells of every entry itself, so that it
+    // knows the one told last.
+    QAbstractItemView::currentChanged(current, previous);
+    if (!m_quiet)
+        announceCurrent(false);
+}
+
+QModelIndex DirectoryList::openEntry() const {
+    return m_shown->mapFromSource(m_directories->index(QDir::fromNativeSeparators(m_path)));
+}
+
+QString holdingsOf(const QString& directory) {
+    const QDir dir(directory);
+    auto inside = dir.entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     QCollator order;
     order.setNumericMode(true);
     order.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(inside.begin(), inside.end(), order);
+    QString heard;
     if (inside.isEmpty())
-        return QStringLiteral("no folders");
-    if (inside.size() == 1)
-        return QStringLiteral("1 folder: ") + inside.constFirst();
-    return QStringLiteral("%1 folders: %2")
-        .arg(QString::number(inside.size()), inside.join(QLatin1StringView(", ")));
+        heard = QStringLiteral("no folders");
+    else if (inside.size() == 1)
+        heard = QStringLiteral("1 folder: ") + inside.constFirst();
+    else
+        heard = QStringLiteral("%1 folders: %2")
+                    .arg(QString::number(inside.size()), inside.join(QLatin1StringView(", ")));
+    QStringList saves;
+    for (const auto& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (isSaveFileName(file))
+            saves << file;
+    if (saves.size() == 1)
+        heard += QStringLiteral(", save file: ") + saves.constFirst();
+    else if (saves.size() > 1)
+        heard += QStringLiteral(", save files: ") + saves.join(QLatin1StringView(", "));
+    return heard;
 }
 
-} // namespace
-
-void DirectoryList::announceCurrent() {
-    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
-        return;
-    auto* tree = QAccessible::queryAccessibleInterface(this);
-    auto* cells = tree ? tree->tableInterface() : nullptr;
-    if (!cells)
+void DirectoryList::announceCurrent(bool opened) {
+    if (!hasFocus() || !currentIndex().isValid())
         return;
     // The rows as they are shown, laid out anew for the directory opened: a cell made from a row
     // of the layout before would hold an index that the model no longer has.
@@ -148,10 +182,8 @@ void DirectoryList::announceCurrent() {
     int row = 0;
     for (auto above = indexAbove(currentIndex()); above.isValid(); above = indexAbove(above))
         ++row;
-    if (auto* cell = cells->cellAt(row, 0)) {
-        QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    m_told.tell(
+        *this, [row](QAccessibleTableInterface& cells) { return cells.cellAt(row, 0); }, opened);
 }
 
 void DirectoryList::drawBranches(QPainter*, const QRect&, const QModelIndex&) const {}
@@ -162,19 +194,23 @@ bool DirectoryList::setPath(const QString& directory) {
         return false;
     const auto shown = file_system::shownPath(directory);
     const auto open = QDir::fromNativeSeparators(shown);
+    const QScopedValueRollback quiet(m_quiet, true);
 
     // The model watches the open directory, so the list follows what changes in it on disk.
     const auto source = m_directories->setRootPath(open);
-    m_shown->open(open, directoriesInside(open));
+    m_shown->open(open, holdingsOf(open));
     collapseAll();
     for (auto step = source; step.isValid(); step = step.parent())
         expand(m_shown->mapFromSource(step));
-    const auto current = m_shown->mapFromSource(source);
-    setCurrentIndex(current);
-    scrollTo(current, QAbstractItemView::PositionAtTop);
+    const auto entry = m_shown->mapFromSource(source);
+    selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(hasFocus() ? entry : QModelIndex(),
+                                      QItemSelectionModel::NoUpdate);
+    scrollTo(entry, QAbstractItemView::PositionAtTop);
 
     if (shown == m_path)
         return true;
+    m_told.forget();
     m_path = shown;
     emit changed();
     return true;

@@ -4,6 +4,7 @@
 
 #include "ui/file_lists/file_system_roots.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 
 namespace vorbel {
@@ -22,6 +23,21 @@ DriveList::DriveList(QWidget* parent)
         m_shown = drive();
         emit changed();
     });
+}
+
+void DriveList::sayOpened(const QString& holdings) {
+    // A screen reader takes the box's new name, the drive shown, for a notice of what it has
+    // heard already, and hears the drive's entry in the list of drives as a focus of its own.
+    for (int row = 0; row < count(); ++row)
+        setItemData(row,
+                    row == currentIndex()
+                        ? QVariant(itemText(row) + QStringLiteral(", ") + holdings)
+                        : QVariant(),
+                    Qt::AccessibleTextRole);
+    m_told.tell(
+        *view(),
+        [row = currentIndex()](QAccessibleTableInterface& cells) { return cells.cellAt(row, 0); },
+        true);
 }
 
 QString DriveList::drive() const {

@@ -17,6 +17,7 @@ namespace vorbel {
 namespace {
 
 const QString Pattern = QStringLiteral("save.dat");
+const QString Picked = QStringLiteral("picked");
 
 bool movesThroughTheList(const QKeyEvent& key) {
     if (key.modifiers() != Qt::NoModifier)
@@ -48,12 +49,18 @@ FileList::FileList(QWidget* parent)
     // The selection changes when the user picks a file from the keyboard or presses the mouse
     // button on another file; a click on the file already selected changes nothing, so the click
     // itself announces it.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!selectionModel()->hasSelection())
-            return;
-        m_selectedByPress = m_pressing;
-        emit fileClicked();
-    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                // A screen reader hears of the file picked with its name.
+                for (const auto& index : deselected.indexes())
+                    m_names->setData(index, QVariant(), Qt::AccessibleDescriptionRole);
+                for (const auto& index : selected.indexes())
+                    m_names->setData(index, Picked, Qt::AccessibleDescriptionRole);
+                if (!selectionModel()->hasSelection())
+                    return;
+                m_selectedByPress = m_pressing;
+                emit fileClicked();
+            });
     connect(this, &QAbstractItemView::clicked, this, [this] {
         if (!std::exchange(m_selectedByPress, false))
             emit fileClicked();
@@ -69,16 +76,20 @@ void FileList::focusInEvent(QFocusEvent* event) {
     // Qt announces the list once the focus has moved, after the current file: a screen reader then
     // takes the list for what has the focus and says its name alone. Said again after it, the file
     // is what the screen reader presents.
-    QMetaObject::invokeMethod(this, &FileList::announceCurrent, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { announceCurrent(false); }, Qt::QueuedConnection);
 }
 
-void FileList::announceCurrent() {
-    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
+void FileList::announceCurrent(bool picked) {
+    if (!hasFocus() || !currentIndex().isValid())
         return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    // The list has one column and no header, so a file's child number is its row.
-    focus.setChild(currentIndex().row());
-    QAccessible::updateAccessibility(&focus);
+    // The list has one column and no header, so a file's cell is in its row.
+    m_told.tell(
+        *this,
+        [row = currentIndex().row()](QAccessibleTableInterface& cells) {
+            return cells.cellAt(row, 0);
+        },
+        picked);
 }
 
 void FileList::mousePressEvent(QMouseEvent* event) {
@@ -97,8 +108,13 @@ void FileList::keyPressEvent(QKeyEvent* event) {
     // Qt moves the selection with the current file, but leaves both alone where there is no file
     // to move to, which in a list of one is always.
     if (movesThroughTheList(*event) && currentIndex().isValid()) {
-        if (!selectionModel()->isSelected(currentIndex()))
+        // A file moved to is heard as the focus, and then picked; the current one, picked where
+        // there was none to move to, only picked.
+        if (!selectionModel()->isSelected(currentIndex())) {
             selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+            if (currentIndex() == current)
+                announceCurrent(true);
+        }
         event->accept();
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/file_lists/entry_focus.h"
+
 #include <QListView>
 
 class QFileSystemWatcher;
@@ -34,12 +36,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     // Return and Enter on a file pick it, if it is not picked yet, and go on to the window, whose
     // default button loads it. The arrow keys pick the file they move to, or the current one
-    // where there is none to move to.
+    // where there is none to move to, which a screen reader then hears picked.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Tells a screen reader that the current file has the focus.
-    void announceCurrent();
+    // Tells a screen reader that the current file has the focus; `picked`, that it is picked now,
+    // afresh, since the screen reader has it as the focus already.
+    void announceCurrent(bool picked);
     // Brings the rows in line with the directory's files, keeping the rows of those still there.
     void showFiles();
 
@@ -48,6 +51,7 @@ private:
     QStandardItemModel* m_names;
     QFileSystemWatcher* m_watcher;
     QString m_directory;
+    EntryFocus m_told;
     // Whether the mouse button is going down, and whether that press selected a file, so the
     // click that ends it does not announce the same file twice.
     bool m_pressing = false;

@@ -170,7 +170,9 @@ void FileReq::DriveList_File_Load_Change() {
         m_dialogs.messageBox(DriveError, Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
                              DriveErrorTitle);
         m_drives->showDriveOf(m_directories->path());
+        return;
     }
+    m_drives->sayOpened(holdingsOf(m_directories->path()));
 }
 
 void FileReq::FileList_Load_File_Click() {

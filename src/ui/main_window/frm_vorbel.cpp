@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 
@@ -170,6 +171,11 @@ void FrmVorbel::changeEvent(QEvent* event) {
         paintBackdrop(*centralWidget());
         colourQuitButton();
     }
+    // What changed is heard once, when the window becomes active after the change; left the
+    // window again, the user hears its title alone when coming back, as after every box.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        !accessibleName().isEmpty())
+        setAccessibleName(QString());
     QMainWindow::changeEvent(event);
 }
 
@@ -197,13 +203,30 @@ void FrmVorbel::buildMenu() {
         menuBar()->setActiveAction(help->menuAction());
         help->setActiveAction(help->actions().constFirst());
     });
-    // F1 shows the help, as in most programs, without a key shown beside the menu's item.
-    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+    showHelpOnF1(*this);
+}
+
+void FrmVorbel::showHelpOnF1(QWidget& window) {
+    // As in most programs, without a key shown beside the menu's item; in each window, since the
+    // requester is modal and the attribute editor a window of its own.
+    connect(new QShortcut(Qt::Key_F1, &window), &QShortcut::activated, this,
             &FrmVorbel::Helptext_Click);
 }
 
 void FrmVorbel::Load_File_For_Edit(const QString& PathAndName) {
-    m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
+    m_nameRead = false;
+    {
+        const QScopedValueRollback loading(m_loading, true);
+        m_save.Load_File_For_Edit(PathAndName, *this, m_dialogs);
+    }
+    // The label shows the path either way; the window says what the load came to, in the words
+    // of its message where it failed, and the name read where it succeeded.
+    const auto path = paintedText(m_fileName->text());
+    if (m_nameRead)
+        tellScreenReader({m_fileName->accessibleDescription() + QStringLiteral(": ") + path,
+                          heardCharacterName()});
+    else
+        tellScreenReader({messages::ErrorLoadingFile + path});
 }
 
 void FrmVorbel::loadNamedFile(const QString& path) {
@@ -211,14 +234,15 @@ void FrmVorbel::loadNamedFile(const QString& path) {
         Load_File_For_Edit(path);
 }
 
-void FrmVorbel::nameForScreenReader() {
+QString FrmVorbel::heardCharacterName() const {
+    return m_characterName->accessibleDescription() + QStringLiteral(": ") +
+           paintedText(m_characterName->text());
+}
+
+void FrmVorbel::tellScreenReader(const QStringList& news) {
     // A screen reader says the name of a window that becomes active: this one when the requester
-    // closes after the load, or when the user comes back to it from another program. The title
-    // stays as designed.
-    QStringList told{windowTitle()};
-    for (const auto* label : {m_fileName, m_characterName})
-        told << label->accessibleDescription() + QStringLiteral(": ") + paintedText(label->text());
-    setAccessibleName(told.join(QLatin1StringView(". ")));
+    // or a box closes after the change. The title stays as designed.
+    setAccessibleName((QStringList{windowTitle()} + news).join(QLatin1StringView(". ")));
 }
 
 void FrmVorbel::dragEnterEvent(QDragEnterEvent* event) {
@@ -246,13 +270,14 @@ void FrmVorbel::showFileName(const QString& caption) {
     // The whole path, where the label shows it shortened.
     m_fileName->setToolTip(caption);
     m_fileName->repaint();
-    nameForScreenReader();
 }
 
 void FrmVorbel::showCharacterName(const QString& caption) {
     m_characterName->setCaption(caption);
     m_characterName->repaint();
-    nameForScreenReader();
+    m_nameRead = true;
+    if (!m_loading)
+        tellScreenReader({heardCharacterName()});
 }
 
 void FrmVorbel::runPatch(const PatchCommand& command) {
@@ -288,7 +313,11 @@ void FrmVorbel::Command9_Click() {
         m_dialogs.message(messages::SelectFileFirst);
         return;
     }
-    m_statMod.get().loaddata(m_save.CurrentFile);
+    const auto made = m_statMod.existing() == nullptr;
+    auto& editor = m_statMod.get();
+    if (made)
+        showHelpOnF1(editor);
+    editor.loaddata(m_save.CurrentFile);
 }
 void FrmVorbel::Command10_Click() {
     runPatch(patches::stimPakToRadAway());
@@ -302,6 +331,7 @@ void FrmVorbel::Command12_Click() {
 
 void FrmVorbel::btn_Load_Click() {
     FileReq requester(this, m_dialogs);
+    showHelpOnF1(requester);
     connect(&requester, &FileReq::fileChosen, this, &FrmVorbel::Load_File_For_Edit);
     requester.exec();
     takeFocusBack();

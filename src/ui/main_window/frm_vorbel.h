@@ -60,12 +60,16 @@ private:
     void buildWindow();
     void buildMenu();
     void colourQuitButton();
+    // F1 in `window`, one of the program's own, shows the help text over it.
+    void showHelpOnF1(QWidget& window);
     void runPatch(const PatchCommand& command);
     // Once the requester or the attribute editor has closed.
     void takeFocusBack();
-    // What a screen reader hears of the window once a load, failed or not, or the name change has
-    // changed its labels: the path and the name that they show, out of the keyboard's reach.
-    void nameForScreenReader();
+    // What a screen reader hears of the window, once a load, failed or not, or the name change has
+    // changed its labels: the title, then `news`, what the labels out of the keyboard's reach show
+    // now, until the window is next left.
+    void tellScreenReader(const QStringList& news);
+    [[nodiscard]] QString heardCharacterName() const;
 
     QtDialogs m_qtDialogs;
     Dialogs& m_dialogs;
@@ -75,6 +79,9 @@ private:
                           }};
     CaptionLabel* m_fileName = nullptr;
     CaptionLabel* m_characterName = nullptr;
+    // While a load runs, the window's name waits for its outcome; a name read means it succeeded.
+    bool m_loading = false;
+    bool m_nameRead = false;
 };
 
 } // namespace vorbel

@@ -31,9 +31,15 @@ QString CaptionLabel::shownText() const {
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);
-    style()->drawItemText(&painter, contentsRect(),
-                          QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), shownText(), foregroundRole());
+    // Text taller than the label, as large fonts make it, reaches out of its top, where the room
+    // above the capitals lies, and keeps its descenders.
+    auto area = contentsRect();
+    const auto shown = shownText();
+    const auto height = fontMetrics().boundingRect(area, alignment(), shown).height();
+    if (height > area.height())
+        area.setTop(area.bottom() + 1 - height);
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), shown, foregroundRole());
 }
 
 } // namespace vorbel

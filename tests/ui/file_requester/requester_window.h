@@ -3,13 +3,13 @@
 
 // The file requester as the requester tests hold it, on every system.
 #include "support/fakes/scripted_dialogs.h"
+#include "ui/file_lists/directory_list.h"
 #include "ui/file_requester/file_req.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringList>
-#include <QTreeView>
 #include <QWidget>
 
 namespace vorbel::testing {
@@ -38,7 +38,9 @@ struct RequesterWindow {
     QLineEdit* fileName() const { return get<QLineEdit>("Text_FileName"); }
     QLineEdit* directory() const { return get<QLineEdit>("Text_Directory"); }
     QListView* files() const { return get<QListView>("FileList_Load_File"); }
-    QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
+    vorbel::DirectoryList* directories() const {
+        return get<vorbel::DirectoryList>("DirList_Load_Directory");
+    }
     QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
 };
 

@@ -24,7 +24,6 @@
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 #include <memory>
 #include <optional>
@@ -66,8 +65,8 @@ QStringList listed(const QListView* list) {
     return namesIn(list->model(), list->rootIndex());
 }
 
-QStringList openedDirectoryEntries(const QTreeView* tree) {
-    return namesIn(tree->model(), tree->currentIndex());
+QStringList openedDirectoryEntries(const vorbel::DirectoryList* tree) {
+    return namesIn(tree->model(), tree->openEntry());
 }
 
 // The entry named `name` inside `parent`, once the list shows it.
@@ -104,7 +103,9 @@ void writeSave(const QString& path) {
 // The requester with what the tests here do with it as a user would.
 struct Requester : vorbel::testing::RequesterWindow {
     vorbel::FileList* fileList() const { return get<vorbel::FileList>("FileList_Load_File"); }
-    QTreeView* directories() const { return get<QTreeView>("DirList_Load_Directory"); }
+    vorbel::DirectoryList* directories() const {
+        return get<vorbel::DirectoryList>("DirList_Load_Directory");
+    }
     QComboBox* drives() const { return get<QComboBox>("DriveList_File_Load"); }
 
     // Opens `path` one directory at a time, as a user would from the keyboard: an absolute path
@@ -114,7 +115,7 @@ struct Requester : vorbel::testing::RequesterWindow {
         if (QDir::isAbsolutePath(path))
             openEntry(tree->model()->index(0, 0));
         for (const auto& step : QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts))
-            openEntry(entryIn(tree->model(), tree->currentIndex(), step));
+            openEntry(entryIn(tree->model(), tree->openEntry(), step));
     }
 
     void openEntry(const QModelIndex& entry) const {
@@ -336,7 +337,7 @@ void TestFileReq::startsAtHome() {
     QVERIFY(QDir(home()).mkdir(QStringLiteral("Games")));
     Requester requester;
     QCOMPARE(requester.directory()->text(), native(home()));
-    QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
+    QCOMPARE(pathOf(requester.directories()->openEntry()), home());
     QCOMPARE(requester.drives()->currentText(), native(home()));
     QVERIFY(requester.fileName()->text().isEmpty());
     QTRY_COMPARE(openedDirectoryEntries(requester.directories()).size(), 2);
@@ -470,14 +471,14 @@ void TestFileReq::doubleClickOpensAnEntry() {
     writeSave(home() + QStringLiteral("/Games/save.dat"));
     Requester requester;
     auto* tree = requester.directories();
-    const auto games = entryIn(tree->model(), tree->currentIndex(), QStringLiteral("Games"));
+    const auto games = entryIn(tree->model(), tree->openEntry(), QStringLiteral("Games"));
     // As the system reports a double click: a click, then the second press as the double click.
     const auto where = tree->visualRect(games).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, where);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
-    QCOMPARE(pathOf(tree->currentIndex()), home() + QStringLiteral("/Games"));
+    QCOMPARE(pathOf(tree->openEntry()), home() + QStringLiteral("/Games"));
     QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
 }
 
@@ -507,7 +508,7 @@ void TestFileReq::fileListShowsNoDirectoryPassedThrough() {
     Requester requester;
     requester.openDirectory(QStringLiteral("Games/slot01"));
     QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
-    requester.openEntry(requester.directories()->currentIndex().parent());
+    requester.openEntry(requester.directories()->openEntry().parent());
     QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
     QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
 }
@@ -521,7 +522,7 @@ void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
 
     QVERIFY(QDir(home() + QStringLiteral("/Games")).removeRecursively());
     QTRY_COMPARE(requester.directory()->text(), native(home()));
-    QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
+    QCOMPARE(pathOf(requester.directories()->openEntry()), home());
     QCOMPARE(requester.fileList()->directory(), native(home()));
     QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
     // The file picked in the directory that went is no longer selected.
@@ -737,8 +738,7 @@ void TestFileReq::returnPressesTheFocusedButtonOrLoad() {
     control->setFocus(Qt::TabFocusReason);
     auto* tree = requester.directories();
     if (control == tree)
-        tree->setCurrentIndex(
-            entryIn(tree->model(), tree->currentIndex(), QStringLiteral("slot02")));
+        tree->setCurrentIndex(entryIn(tree->model(), tree->openEntry(), QStringLiteral("slot02")));
 
     QTest::keyClick(control, Qt::Key(key));
 
@@ -802,7 +802,7 @@ void TestFileReq::unreadableDriveSaysDriveError() {
     QCOMPARE(requester.dialogs.boxes(), std::vector<Box>{driveError});
     QCOMPARE(requester.drives()->currentText(), native(home()));
     QCOMPARE(requester.directory()->text(), native(home()));
-    QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
+    QCOMPARE(pathOf(requester.directories()->openEntry()), home());
     QCOMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
     QCOMPARE(openedDirectoryEntries(requester.directories()), QStringList{QStringLiteral("Games")});
 }
@@ -831,7 +831,7 @@ void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
     QVERIFY(requester.dialogs.boxes().empty());
     const auto expected = ownDrive ? native(slot) : otherTop;
     QCOMPARE(requester.directory()->text(), expected);
-    QCOMPARE(pathOf(requester.directories()->currentIndex()), QDir::fromNativeSeparators(expected));
+    QCOMPARE(pathOf(requester.directories()->openEntry()), QDir::fromNativeSeparators(expected));
     QCOMPARE(requester.fileList()->directory(), expected);
     QTRY_COMPARE(listed(requester.files()),
                  ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
@@ -852,7 +852,7 @@ void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
     // The indentation before every entry but the open one, whose row is highlighted, is empty:
     // the directories above the open one hold entries, so a tree would draw arrows there.
     int checked = 0;
-    for (auto entry = tree->currentIndex().parent(); entry.isValid(); entry = entry.parent()) {
+    for (auto entry = tree->openEntry().parent(); entry.isValid(); entry = entry.parent()) {
         const auto rect = tree->visualRect(entry);
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = 0; x < rect.left(); ++x, ++checked)

@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
 
 #include <windows.h>
 
@@ -80,7 +79,7 @@ private slots:
 void TestFileReqWindows::startsAtCWithEveryDriveLetter() {
     Requester requester;
     QCOMPARE(requester.directory()->text(), QStringLiteral("C:\\"));
-    QCOMPARE(requester.directories()->currentIndex().data(QFileSystemModel::FilePathRole),
+    QCOMPARE(requester.directories()->openEntry().data(QFileSystemModel::FilePathRole),
              QStringLiteral("C:/"));
     QStringList letters;
     for (const auto& drive : QDir::drives())

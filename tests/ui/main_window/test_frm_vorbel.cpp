@@ -4,6 +4,7 @@
 #include "support/fixtures/save_fixture.h"
 #include "support/on_screen/box_answers.h"
 #include "support/on_screen/palettes.h"
+#include "ui/file_lists/directory_list.h"
 #include "ui/file_lists/file_system_roots.h"
 #include "ui/main_window/frm_vorbel.h"
 #include "ui/main_window/main_window_texts.h"
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <cstdlib>
 #include <optional>
@@ -103,12 +103,15 @@ private slots:
     void keysRunTheFocusedCommand_data();
     void keysRunTheFocusedCommand();
     void labelsTellScreenReadersWhatTheyAre();
+    void windowSaysWhatChangedOnce();
     void longPathIsShortenedInTheMiddle();
     void backColourFollowsThePalette_data();
     void backColourFollowsThePalette();
     void enlargedWindowShowsTheBackColour();
     void picturesAreDescribed();
     void helpAndAboutTexts();
+    void f1ShowsTheHelpInEveryWindow_data();
+    void f1ShowsTheHelpInEveryWindow();
     void commandsNeedALoadedFile_data();
     void commandsNeedALoadedFile();
     void bottleCapButtonPatchesTheLoadedSave();
@@ -342,16 +345,46 @@ void TestFrmVorbel::labelsTellScreenReadersWhatTheyAre() {
     QCOMPARE(names(), heard(save.path(), QStringLiteral("Ada")));
     QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Ada")));
 
+    // The name change changes the name alone.
     dialogs.answer(vorbel::Dialogs::Answer::Yes).type(QStringLiteral("Bram"));
     QTest::mouseClick(controlOf(window, QStringLiteral("Command5")), Qt::LeftButton);
     QCOMPARE(names(), heard(save.path(), QStringLiteral("Bram")));
-    QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Bram")));
+    QCOMPARE(windowName(), QStringLiteral("Vorbel v1.09. Character name: Bram"));
 
-    // A load that fails shows the path, and the name from before.
+    // A load that fails shows the path, and the name from before; the window says that the load
+    // failed, as its message did, and the label's name is the path it shows.
     const auto missing = save.dir() + QStringLiteral("/gone/save.dat");
     window.Load_File_For_Edit(missing);
-    QCOMPARE(windowName(), windowHeard(missing, QStringLiteral("Bram")));
+    QCOMPARE(names(), heard(missing, QStringLiteral("Bram")));
+    QCOMPARE(windowName(), QStringLiteral("Vorbel v1.09. Error Loading File %1").arg(missing));
     QCOMPARE(window.windowTitle(), QStringLiteral("Vorbel v1.09"));
+
+    // Loaded again, it is heard as loaded.
+    window.Load_File_For_Edit(save.path());
+    QCOMPARE(windowName(), windowHeard(save.path(), QStringLiteral("Bram")));
+}
+
+// What a load changed is heard once: once the user has left the window, for a box or another
+// window, coming back to it says its title alone, however long the path.
+void TestFrmVorbel::windowSaysWhatChangedOnce() {
+    const TempSave save(capsSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel window(&dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget other;
+    other.show();
+    const auto windowName = [&window] {
+        return accessibleText(&window, QAccessible::Name);
+    };
+    window.Load_File_For_Edit(save.path());
+    QCOMPARE(windowName(),
+             QStringLiteral("Vorbel v1.09. Loaded file: %1. Character name: Ada").arg(save.path()));
+    other.activateWindow();
+    QTRY_COMPARE(windowName(), QStringLiteral("Vorbel v1.09"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(windowName(), QStringLiteral("Vorbel v1.09"));
 }
 
 // The slot's folder and the file's name are at the two ends of the path; where the whole path
@@ -501,6 +534,53 @@ void TestFrmVorbel::helpAndAboutTexts() {
     QCOMPARE(aboutLines[3], QString());
     for (const auto& box : dialogs.boxes())
         QCOMPARE(box, okBox(box.text));
+}
+
+void TestFrmVorbel::f1ShowsTheHelpInEveryWindow_data() {
+    QTest::addColumn<QString>("window");
+    for (const auto* window : {"FrmVorbel", "FileReq", "StatMod"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// F1 in the requester, modal over the main window, and in the attribute editor, a window of its
+// own, shows the help as it does in the main window; pressed there, it reaches no other window.
+void TestFrmVorbel::f1ShowsTheHelpInEveryWindow() {
+    QFETCH(QString, window);
+    const TempSave save(attributesSave());
+    ScriptedDialogs dialogs;
+    FrmVorbel main(&dialogs);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    std::vector<Box> shown;
+    const auto pressF1 = [&](QWidget& in) {
+        in.activateWindow();
+        // The window itself, not the one whose activation a dialog shares.
+        if (!QTest::qWaitFor([&in] { return QApplication::activeWindow() == &in; }))
+            qFatal("%s not active", qPrintable(in.objectName()));
+        const auto before = dialogs.boxes().size();
+        QTest::keyClick(&in, Qt::Key_F1);
+        shown.assign(dialogs.boxes().begin() + static_cast<std::ptrdiff_t>(before),
+                     dialogs.boxes().end());
+    };
+    if (window == QStringLiteral("FileReq")) {
+        QTimer::singleShot(0, &main, [&] {
+            auto* requester = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!requester)
+                qFatal("no requester shown");
+            pressF1(*requester);
+            requester->reject();
+        });
+        QTest::mouseClick(controlOf(main, QStringLiteral("btn_Load")), Qt::LeftButton);
+    } else if (window == QStringLiteral("StatMod")) {
+        main.Load_File_For_Edit(save.path());
+        QTest::mouseClick(controlOf(main, QStringLiteral("Command9")), Qt::LeftButton);
+        auto* editor = shownAttributeEditor();
+        QVERIFY(editor);
+        pressF1(*editor);
+    } else {
+        pressF1(main);
+    }
+    QCOMPARE(shown, std::vector<Box>{okBox(vorbel::main_window_texts::helpText())});
 }
 
 void TestFrmVorbel::commandsNeedALoadedFile_data() {
@@ -690,8 +770,9 @@ void TestFrmVorbel::requesterLoadsIntoTheWindowAndStartsAfreshEachTime() {
         auto* where = requester->findChild<QLineEdit*>(QStringLiteral("Text_Directory"));
         seen << where->text() + u'|' + box->text();
         QTest::keyClicks(box, save.path());
-        auto* list = requester->findChild<QTreeView*>(QStringLiteral("DirList_Load_Directory"));
-        const QPersistentModelIndex opened = list->currentIndex();
+        auto* list =
+            requester->findChild<vorbel::DirectoryList*>(QStringLiteral("DirList_Load_Directory"));
+        const QPersistentModelIndex opened = list->openEntry();
         if (!QTest::qWaitFor([&] { return list->model()->rowCount(opened) > 0; }))
             qFatal("no directory to wander into");
         list->setCurrentIndex(list->model()->index(0, 0, opened));

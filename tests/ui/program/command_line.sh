@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's command line: --help and --version answer on standard output with status 0,
 # with no window system to reach; an unknown option or a second save is refused in one line on
-# standard error with status 2, before a window shows; a save named loads as the requester loads
-# a typed path, so "Bottle Cap Mod" patches it at once, and one that does not load says so in a
-# box and the program goes on. Needs Xvfb, xauth and xdotool.
+# standard error with status 2, whether or not there is a display; a save named loads as the
+# requester loads a typed path, so "Bottle Cap Mod" patches it at once, and one that does not load
+# says so in a box and the program goes on. Needs Xvfb, xauth and xdotool.
 # Usage: command_line.sh PATH_TO_VORBEL VERSION
 set -uo pipefail
 vorbel="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -48,21 +48,44 @@ put 197 '\x00\x00\x00\x29\xff\xff\xff\xff' "$save"
 cp "$save" "$save.expected"
 put 149 '\x00\x00\xc3\x50' "$save.expected"
 
+# Qt's own options and their values are passed over before the display is looked for: one save
+# is left, and the program goes on to find no display.
+answers 1 '' 1 -style Fusion -qwindowtitle Title -platformtheme=none "$save"
+
 xvfb_start
-# Refused on a display that answers, before any window.
+runtime="$xvfb_workdir/runtime"
+mkdir -m 700 "$runtime"
+# The environments a command line is refused in, the same with or without a display: none at
+# all, a Wayland compositor that is not there, and an X display that answers.
+environments=(
+    ""
+    "WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=wayland"
+    "DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY"
+)
+# Refused in one line on standard error, with status 2 and nothing on standard output, before
+# anything looks for a display, in each environment.
 refused() {
-    local got=0
-    env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" "$vorbel" "$@" >"$out" 2>"$err" || got=$?
-    if ((got != 2)) || [[ "$(wc -l <"$err")" != 1 ]] || [[ -s "$out" ]] ||
-        ! grep -q '^vorbel: .* See vorbel --help\.$' "$err"; then
-        fault "with $*: status $got, said:" "$(cat "$out")" "and on standard error:" "$(cat "$err")"
-        return
-    fi
-    passed=$((passed + 1))
+    local got settings
+    for settings in "${environments[@]}"; do
+        got=0
+        # shellcheck disable=SC2086 # the settings are words of their own
+        env -i $settings "$vorbel" "$@" >"$out" 2>"$err" || got=$?
+        if ((got != 2)) || [[ "$(wc -l <"$err")" != 1 ]] || [[ -s "$out" ]] ||
+            ! grep -q '^vorbel: .* See vorbel --help\.$' "$err"; then
+            fault "with $* and ${settings:-no display}: status $got, said:" "$(cat "$out")" \
+                "and on standard error:" "$(cat "$err")"
+            continue
+        fi
+        passed=$((passed + 1))
+    done
 }
-refused --frob
+refused --bogus
+refused -x
 refused -x "$save"
+refused a b
 refused "$save" "$save.expected"
+# A Qt option that takes a value, with none.
+refused "$save" -display
 
 quit() { keys_to "$1" alt+q && program_ended; }
 

@@ -5,8 +5,8 @@ Runs on the session bus and the X server that accessibility.sh started. A save n
 command line, relative to the working directory as a name typed into the requester is, is loaded
 at start-up; one that cannot be loaded gets the load's message. A save dragged from another
 program and dropped on the main window is loaded; another file dropped there is refused, with no
-message, and loads nothing. The main window's name says what its labels show, which a screen
-reader hears whenever the window becomes active.
+message, and loads nothing. The main window's name says what changed in its labels, which a
+screen reader hears when the window becomes active.
 Usage: saves_given.py PATH_TO_VORBEL HOME PATH_TO_DRAG_SOURCE
 """
 
@@ -106,8 +106,13 @@ try:
     check("the load's message for a save that is not there", box is not None
           and find(box.source, pyatspi.ROLE_LABEL, name=f"Error Loading File {missing}")
           is not None, True)
+    mark = events.mark()
     keys(window("Vorbel"), "Return")
-    until("the main window to say the path", lambda: frame.name == loaded(missing, "N/A"))
+    # Active again, the window says what changed in its labels: the path, which did not load.
+    failed = f"Vorbel v1.09. Error Loading File {missing}"
+    back = events.wait(mark, lambda heard: heard.kind == "window:activate"
+                       and heard.role == "frame")
+    check("what the main window says after the failed load", back and back.name, failed)
     quit_program(checks, program, main)
 
     program, app, frame, main = run()

@@ -130,6 +130,16 @@ def kill_left(program):
         program.wait()
 
 
+def gone(node):
+    """Whether the object is gone from the program: a screen reader can no longer take an object
+    of the same name and place for it."""
+    try:
+        node.getRole()
+        return False
+    except GLib.Error:
+        return True
+
+
 @dataclass
 class Heard:
     """One event as it came: what it was, its object, and the object's name and role then."""
@@ -184,6 +194,11 @@ class Events:
                 return found
             time.sleep(0.02)
         return None
+
+    def focus_moves(self, mark=0):
+        """The objects that took the focus since `mark`, in order."""
+        return [heard for heard in self.since(mark)
+                if heard.kind == "object:state-changed:focused" and heard.detail == 1]
 
     def focus(self, mark=0):
         """What has had the focus last since `mark`, as (role, name), or None."""
