@@ -162,7 +162,7 @@ std::optional<SparseCommand> sparseCommand(const ScratchDir& dir) {
             return std::nullopt;
     }
     const auto allocated = [&path] {
-        struct stat status {};
+        struct stat status = {};
         return ::stat(QFile::encodeName(path).constData(), &status) == 0
                    ? std::int64_t{status.st_blocks} * 512
                    : -1;

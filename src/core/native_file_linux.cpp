@@ -98,7 +98,7 @@ std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) 
         return std::nullopt;
     }
     OpenFile file(fd);
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fd, &status) != 0)
         reason = lastReason();
     else if (!S_ISREG(status.st_mode))
@@ -109,21 +109,21 @@ std::optional<OpenedFile> openRegularFile(const QString& path, QString& reason) 
 }
 
 std::optional<FileIdentity> identityOf(const OpenFile& file) {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fdOf(file), &status) != 0)
         return std::nullopt;
     return identityOf(status);
 }
 
 std::optional<FileIdentity> identityOf(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     if (stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return identityOf(status);
 }
 
 std::optional<std::int64_t> lengthOf(const OpenFile& file) {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fdOf(file), &status) != 0)
         return std::nullopt;
     return std::int64_t{status.st_size};
@@ -224,8 +224,8 @@ ChangeWatch ChangeWatch::start(const OpenFile& file, const QString& path) {
     // The times first, then the wait: a write that marked them before is in by the end of the
     // wait, so that every byte read from here on is of one file; one that marks them later
     // changes them.
-    struct stat status {};
-    struct stat named {};
+    struct stat status = {};
+    struct stat named = {};
     const bool same = fstat(fdOf(file), &status) == 0 &&
                       stat(QFile::encodeName(path).constData(), &named) == 0 &&
                       identityOf(status).sameFileAs(identityOf(named));
@@ -245,8 +245,8 @@ bool ChangeWatch::stillAsOpened(const OpenFile& file, const QString& path) const
     // bytes in, and shows.
     if (m_state)
         waitForAWriteUnderWay(fdOf(file));
-    struct stat status {};
-    struct stat named {};
+    struct stat status = {};
+    struct stat named = {};
     if (fstat(fdOf(file), &status) != 0 || stat(QFile::encodeName(path).constData(), &named) != 0 ||
         !identityOf(status).sameFileAs(identityOf(named)) || status.st_nlink == 0)
         return false;
@@ -378,8 +378,8 @@ bool copyContents(int from, int to, std::int64_t length, std::int64_t allocated)
 
 Progress NewFile::make(const OpenFile& save, const QString& path, QString& reason) {
     const int fd = fdOf(save);
-    struct stat status {};
-    struct stat named {};
+    struct stat status = {};
+    struct stat named = {};
     const auto encoded = QFile::encodeName(path);
     if (fstat(fd, &status) != 0 || lstat(encoded.constData(), &named) != 0) {
         reason = lastReason();
@@ -423,8 +423,8 @@ Progress NewFile::flush(QString& reason) {
 Progress NewFile::replace(OpenFile& save, QString& reason) {
     auto& state = *m_state;
     // The name must still be this file's, not one another command made since.
-    struct stat ours {};
-    struct stat named {};
+    struct stat ours = {};
+    struct stat named = {};
     if (fstat(state.fd, &ours) != 0 ||
         fstatat(state.folder, state.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !identityOf(ours).sameFileAs(identityOf(named))) {
