@@ -51,7 +51,7 @@ def press_ok(mark, box_text):
     box = events.wait(mark, activated("Vorbel"))
     check(f"the box {box_text!r}", box is not None
           and find(box.source, pyatspi.ROLE_LABEL, name=box_text) is not None, True)
-    focus_after(f"the focus in the box {box_text!r}", mark, "push button", "OK")
+    focus_after(f"the focus in the box {box_text!r}", mark, pyatspi.ROLE_PUSH_BUTTON, "OK")
     mark = events.mark()
     keys(window("Vorbel"), "Return")
     return mark
@@ -63,7 +63,7 @@ def open_folder(requester, tree, move, name, inside, heard_inside):
           lambda: find(tree, pyatspi.ROLE_TABLE_CELL, name=name))
     mark = events.mark()
     keys(requester, move)
-    focus_after(f"the focus on the folder {name}", mark, "table cell", name)
+    focus_after(f"the focus on the folder {name}", mark, pyatspi.ROLE_TABLE_CELL, name)
     mark = events.mark()
     keys(requester, "Return")
     # The folder, now open, has the focus again, and says what is in it.
@@ -82,7 +82,7 @@ try:
     main = window("Vorbel v1.09")
     frame = top_level(app, "Vorbel v1.09")
     # Nothing gives the first window the focus without a window manager: the user clicks it.
-    start = ("push button", "10mm Pistol to Turbo Plasma Rifle")
+    start = (pyatspi.ROLE_PUSH_BUTTON, "10mm Pistol to Turbo Plasma Rifle")
     mark = events.mark()
     focus_window(main)
     focus_after("the focus in the main window, on its first button", mark, *start)
@@ -90,14 +90,14 @@ try:
     keys(main, "alt+o")
     requester = window("Open File")
     dialog = top_level(app, "Open File")
-    focus_after("the focus in the requester", mark, "text", "File Name")
+    focus_after("the focus in the requester", mark, pyatspi.ROLE_TEXT, "File Name")
 
     # Past the file list, the buttons and the directory box to the directory list, which is at
     # the home directory.
     tree = find(dialog, pyatspi.ROLE_TREE, name="Directories")
     mark = events.mark()
     keys(requester, "Tab", "Tab", "Tab", "Tab", "Tab")
-    events.wait(mark, focus_moved("tree", "Directories"))
+    events.wait(mark, focus_moved(pyatspi.ROLE_TREE, "Directories"))
     check("the focus on the directory list", tree.getState().contains(pyatspi.STATE_FOCUSED),
           True)
     # Its first letter finds the game's folder among the home's.
@@ -111,12 +111,12 @@ try:
     keys(requester, "Tab", "Tab")
     mark = events.mark()
     keys(requester, "Tab")
-    events.wait(mark, focus_moved("list", "Files"))
-    focus_after("the focus entering the file list", mark, "list item", "SAVE.DAT")
+    events.wait(mark, focus_moved(pyatspi.ROLE_LIST, "Files"))
+    focus_after("the focus entering the file list", mark, pyatspi.ROLE_LIST_ITEM, "SAVE.DAT")
     moves = [(heard.role, heard.name) for heard in events.since(mark)
              if heard.kind == FOCUSED and heard.detail == 1]
     check("the list announced before its save", moves[-2:],
-          [("list", "Files"), ("list item", "SAVE.DAT")])
+          [(pyatspi.ROLE_LIST, "Files"), (pyatspi.ROLE_LIST_ITEM, "SAVE.DAT")])
     mark = events.mark()
     keys(requester, "Down")
     picked = events.wait(mark, lambda heard: (heard.kind == "object:state-changed:selected"
@@ -149,11 +149,11 @@ try:
     mark = events.mark()
     keys(main, "alt+c")
     question = window("Name Change")
-    focus_after("the focus on the question's buttons", mark, "push button")
+    focus_after("the focus on the question's buttons", mark, pyatspi.ROLE_PUSH_BUTTON)
     mark = events.mark()
     keys(question, "alt+y")
     changer = window("Name Changer")
-    focus_after("the focus in the name box", mark, "text")
+    focus_after("the focus in the name box", mark, pyatspi.ROLE_TEXT)
     type_text(changer, "Bram")
     mark = events.mark()
     keys(changer, "Return")
@@ -167,15 +167,17 @@ try:
     # editor opens at "Modify ST", and Escape closes it again.
     mark = events.mark()
     keys(main, *["Tab"] * 8)
-    focus_after("the focus on Modify Attributes", mark, "push button", "Modify Attributes")
+    focus_after("the focus on Modify Attributes", mark, pyatspi.ROLE_PUSH_BUTTON,
+                "Modify Attributes")
     mark = events.mark()
     keys(main, "Return")
     mark = press_ok(mark, "This will take a moment.")
-    focus_after("the focus in the attribute editor", mark, "push button", "Modify ST")
+    focus_after("the focus in the attribute editor", mark, pyatspi.ROLE_PUSH_BUTTON, "Modify ST")
     mark = events.mark()
     keys(window("Attribute Mods"), "Escape")
     until("the attribute editor to close", lambda: window_gone("Attribute Mods"))
-    focus_after("the focus back from the editor", mark, "push button", "Modify Attributes")
+    focus_after("the focus back from the editor", mark, pyatspi.ROLE_PUSH_BUTTON,
+                "Modify Attributes")
 
     quit_program(checks, program, main)
 finally:

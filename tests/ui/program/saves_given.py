@@ -122,7 +122,7 @@ try:
     check("the save dropped, loaded", frame.name, loaded(save, "Wanderer"))
     check("boxes shown for the drops", [heard.name for heard in events.since(mark)
                                         if heard.kind == "window:activate"
-                                        and heard.role == "alert"], [])
+                                        and heard.role == pyatspi.ROLE_ALERT], [])
     quit_program(checks, program, main)
 finally:
     kill_left(program)
