@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the tests that run the project in a bare Debian: a base system that debootstrap makes
 # from a mirror of this machine's apt sources, kept in the cache, one for each date of the mirror's
 # package lists, with the packages apt fetches into it, and a fresh copy of it for every run, the
@@ -109,7 +110,7 @@ bare_system() {
     # A command runs in the copy as root with nothing but PATH and HOME set (so no display), in a
     # mount and a process namespace of its own, so that its /proc, the machine's terminals that
     # sudo and apt open, and the cache of fetched packages are unmounted when the command ends.
-    # shellcheck disable=SC2016 # sh expands the folders given.
+    # shellcheck disable=SC2016,SC2034 # sh expands the folders given; the tests run it.
     enter=(unshare --mount --propagation unchanged --pid --fork
         sh -c 'mount --make-rprivate "$1" && mount -t proc proc "$1/proc" &&
             mount --bind /dev/pts "$1/dev/pts" && mount -t tmpfs tmpfs "$1/dev/shm" &&

@@ -8,6 +8,7 @@
 # Needs root, debootstrap, wget and git. Usage: test_suite.sh RELEASE
 set -euo pipefail
 release="$1"
+# shellcheck source=tests/bare_debian/bare_system.sh
 source "$(dirname "$0")/bare_system.sh"
 
 if (($(id -u) != 0)); then

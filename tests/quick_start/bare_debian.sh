@@ -9,6 +9,7 @@ set -euo pipefail
 release="$1"
 reference="$2"
 project="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=tests/bare_debian/bare_system.sh
 source "$project/tests/bare_debian/bare_system.sh"
 
 if (($(id -u) != 0)); then
