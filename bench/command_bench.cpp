@@ -198,7 +198,7 @@ std::optional<SparseCommand> sparseCommand(const ScratchDir& dir, int rounds) {
     const auto sparseName = QFile::encodeName(sparsePath);
     const auto aloneName = QFile::encodeName(alonePath);
     const auto allocated = [&sparseName] {
-        struct stat status {};
+        struct stat status = {};
         return ::stat(sparseName.constData(), &status) == 0 ? std::int64_t{status.st_blocks} * 512
                                                             : -1;
     };

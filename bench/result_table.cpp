@@ -19,7 +19,9 @@ double gigabytesPerSecond(std::int64_t bytes, double seconds) {
     return static_cast<double>(bytes) / seconds / 1e9;
 }
 
-double worst(std::span<const FileTimes> rows, double FileTimes::*ratio,
+using Ratio = double FileTimes::*;
+
+double worst(std::span<const FileTimes> rows, Ratio ratio,
              const std::function<bool(const FileTimes&)>& counts) {
     double found = 0;
     for (const auto& row : rows)
@@ -74,7 +76,8 @@ void printTable(std::span<const FileTimes> rows) {
         std::printf("prototype: not run, the processor has no AVX-512\n");
         return;
     }
-    const auto prototypeWorst = [&](double PrototypeTimes::*ratio) {
+    using Ratio = double PrototypeTimes::*;
+    const auto prototypeWorst = [&](Ratio ratio) {
         double found = 0;
         for (const auto& row : rows)
             found = std::max(found, *row.prototype.*ratio);

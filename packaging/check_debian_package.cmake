@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the build in BUILD_DIR into OUT, as `cpack -G DEB` does there, and
-# checks what it holds, what it depends on, how its binary is hardened, and that LINTIAN finds
-# no error and no warning in it.
+# checks its VERSION, what it holds, what it depends on, how its binary is hardened, and that
+# LINTIAN finds no error and no warning in it.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-file(GLOB packages ${OUT}/vorbel_*.deb)
+file(GLOB packages ${OUT}/*.deb)
 list(LENGTH packages count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one package in ${OUT}, found: ${packages}")
+get_filename_component(package_file "${packages}" NAME)
+string(FIND "${package_file}" "vorbel_${VERSION}_" at)
+if(NOT count EQUAL 1 OR NOT at EQUAL 0)
+    message(FATAL_ERROR "expected one package in ${OUT}, vorbel_${VERSION}, found: ${packages}")
 endif()
 
 # Fails unless the text holds each of the further arguments.
@@ -32,9 +34,9 @@ require("the package's files" "${contents}"
     " ./usr/share/doc/vorbel/copyright\n"
     " ./usr/share/doc/vorbel/changelog.gz\n")
 
-execute_process(COMMAND dpkg-deb --field ${packages} Depends Recommends Section Maintainer
+execute_process(COMMAND dpkg-deb --field ${packages} Version Depends Recommends Section Maintainer
     OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-require("the package's control fields" "${fields}"
+require("the package's control fields" "${fields}" "Version: ${VERSION}\n"
     "libqt6widgets6" "libqt6gui6" "libqt6core6" "fonts-dejavu-core" "fonts-dejavu-extra"
     "Recommends: qt6-wayland\n"
     "Section: utils\n" "Maintainer: Vorbel developers <developers@vorbel.example>\n")

@@ -62,6 +62,7 @@ if(NOT VORBEL_SANITIZE)
     add_test(NAME vorbel_debian_package
         COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR}
                 -D OUT=${CMAKE_CURRENT_BINARY_DIR}/deb -D APP_ID=${VORBEL_APP_ID}
+                -D VERSION=${VORBEL_DEBIAN_VERSION}
                 -D LINTIAN=${LINTIAN} -D READELF=${CMAKE_READELF}
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/check_debian_package.cmake)
 endif()

@@ -3,6 +3,18 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorbel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# One version built for two Debian releases is numbered as Debian numbers the stable updates of a
+# package of its own, after the release it was built on: 1.09+deb12u1 on Debian 12, 1.09+deb13u1
+# on 13, so that the two packages differ and a machine upgraded from 12 to 13 takes the one built
+# for 13. Elsewhere it is the version alone.
+cmake_host_system_information(RESULT built_on QUERY DISTRIB_ID DISTRIB_VERSION_ID)
+list(GET built_on 0 distribution)
+list(GET built_on 1 distribution_release)
+set(VORBEL_DEBIAN_VERSION ${PROJECT_VERSION})
+if(distribution STREQUAL "debian" AND distribution_release MATCHES "^[0-9]+$")
+    string(APPEND VORBEL_DEBIAN_VERSION "+deb${distribution_release}u1")
+endif()
+set(CPACK_DEBIAN_PACKAGE_VERSION ${VORBEL_DEBIAN_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Line breaks keep the control file's long description within Debian's usual width.
 set(CPACK_PACKAGE_DESCRIPTION [[

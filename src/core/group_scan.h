@@ -96,10 +96,9 @@ template <class Lanes, class Rule>
 // `at` on, then fourGroups(at, carried), whose lanes are zero exactly where the candidates of each
 // of the four groups from `at` on match, or which gives that as FourMatches.
 template <class Rule>
-concept TestsFourGroups = requires(const Rule& rule, const Byte* at,
-                                   typename Rule::Carried& carried) {
+concept TestsFourGroups = requires(const Rule& rule, const Byte* at, typename Rule::Carried& c) {
     { rule.carriedAt(at) } -> std::same_as<typename Rule::Carried>;
-    rule.fourGroups(at, carried);
+    rule.fourGroups(at, c);
 };
 
 // What a rule with a quick test carries from one pass to the next.

@@ -106,7 +106,7 @@ JournalFile::Made JournalFile::make(JournalPlace place, const OpenFile& save, By
     static_cast<void>(flock(fd, LOCK_EX | LOCK_NB));
     // The save's owner may find it after a run of another user's, as root is; where this program
     // may not give it away, it stays this program's.
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fdOf(save), &status) == 0 && status.st_uid != geteuid())
         static_cast<void>(fchown(fd, status.st_uid, status.st_gid) == 0);
     const QByteArray contents(reinterpret_cast<const char*>(bytes.data()),
@@ -124,8 +124,8 @@ JournalFile::Made JournalFile::make(JournalPlace place, const OpenFile& save, By
 bool JournalFile::find(JournalPlace place, const OpenFile& save) {
     const int folder = fdOf(place.folder);
     auto name = QFile::encodeName(place.name);
-    struct stat named {};
-    struct stat saved {};
+    struct stat named = {};
+    struct stat saved = {};
     if (fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         fstat(fdOf(save), &saved) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
         (named.st_uid != geteuid() && named.st_uid != saved.st_uid) ||
@@ -136,7 +136,7 @@ bool JournalFile::find(JournalPlace place, const OpenFile& save) {
     if (fd < 0)
         return false;
     OpenFile file(fd);
-    struct stat opened {};
+    struct stat opened = {};
     // The file looked at, not one put in its place since, and none that a live run holds.
     if (fstat(fd, &opened) != 0 || !sameFile(opened, named) || flock(fd, LOCK_EX | LOCK_NB) != 0)
         return false;
@@ -146,7 +146,7 @@ bool JournalFile::find(JournalPlace place, const OpenFile& save) {
 
 std::optional<QByteArray> JournalFile::read(QString& reason) const {
     const int fd = fdOf(m_state->file);
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fd, &status) != 0) {
         reason = lastReason();
         return std::nullopt;
@@ -174,8 +174,8 @@ JournalFile::Removed JournalFile::remove(QString& reason) {
     if (!m_state)
         return Removed::Done;
     const int folder = fdOf(m_state->place.folder);
-    struct stat named {};
-    struct stat opened {};
+    struct stat named = {};
+    struct stat opened = {};
     if (fstat(fdOf(m_state->file), &opened) != 0 ||
         fstatat(folder, m_state->name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameFile(opened, named)) {

@@ -49,7 +49,8 @@ public:
 
     // The file's stretches of data, with the runs as data too: the first of the file's stretches
     // and of the runs from `offset` on, joined with every one that it touches.
-    [[nodiscard]] DataExtent dataFrom(std::int64_t offset) const requires KnowsHoles<Source> {
+    template <KnowsHoles Known = Source>
+    [[nodiscard]] DataExtent dataFrom(std::int64_t offset) const {
         const auto fileData = m_file.dataFrom(offset);
         auto extent = fileData;
         for (const auto& run : m_runs)

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -31,7 +32,10 @@ struct FileError {
 
 template <class T = std::monostate> class [[nodiscard]] Result {
 public:
-    Result() requires std::is_same_v<T, std::monostate> : m_state(std::monostate{}) {}
+    // Only a result that carries no value can be a success with nothing in it.
+    template <std::same_as<std::monostate> U = T>
+    Result()
+        : m_state(U{}) {}
     Result(T value)
         : m_state(std::move(value)) {}
     Result(FileError error)

@@ -44,6 +44,13 @@ QByteArray withRuns(std::size_t count) {
     return file;
 }
 
+struct LinkedSave;
+
+// A whole journal of the same runs, made for a file of another number.
+QByteArray journalOfAnotherFile(const LinkedSave&) {
+    return RollbackJournal{{1, 2, 1}, Old.size(), Runs}.bytes();
+}
+
 // A save with a second name in another folder, which a command writes in place.
 struct LinkedSave {
     TempSave save;
@@ -112,10 +119,7 @@ const FoundJournal FoundJournals[] = {
      [] {
          return Old;
      }},
-    {"OfAnotherFile", [] { return withRuns(1); },
-     [](const LinkedSave&) {
-         return RollbackJournal{{1, 2, 1}, Old.size(), Runs}.bytes();
-     },
+    {"OfAnotherFile", [] { return withRuns(1); }, journalOfAnotherFile,
      [] {
          return withRuns(1);
      }},

@@ -47,7 +47,7 @@ bool resetPeakMemory() {
 }
 
 std::int64_t allocatedBytes(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     return stat(QFile::encodeName(path).constData(), &status) == 0
                ? static_cast<std::int64_t>(status.st_blocks) * 512
                : -1;

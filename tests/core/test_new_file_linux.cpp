@@ -46,7 +46,7 @@ Status writeMarker(const QString& path) {
 }
 
 struct stat statusOf(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     if (lstat(QFile::encodeName(path).constData(), &status) != 0)
         throw std::runtime_error("no file at " + path.toStdString());
     return status;

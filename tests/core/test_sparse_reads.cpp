@@ -78,7 +78,7 @@ QByteArray tail() {
 TEST(SparseSave, IsScannedWithoutReadingItsHoles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct statfs system {};
+    struct statfs system = {};
     ASSERT_EQ(::statfs(QFile::encodeName(dir.path()).constData(), &system), 0);
     if (system.f_type == TMPFS_MAGIC)
         GTEST_SKIP() << "a hole read on tmpfs leaves nothing in the cache to tell it by";
@@ -91,7 +91,7 @@ TEST(SparseSave, IsScannedWithoutReadingItsHoles) {
         ASSERT_TRUE(save.seek(TailAt));
         ASSERT_EQ(save.write(tail()), DataSize);
     }
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
     if (status.st_blocks * 512 > 4 * DataSize)
         GTEST_SKIP() << "the file system here does not keep files sparse";

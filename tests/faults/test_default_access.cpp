@@ -55,7 +55,7 @@ void PrintTo(const SaveKind& kind, std::ostream* out) {
 }
 
 mode_t modeOf(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         throw std::runtime_error("no file at " + path.toStdString());
     return status.st_mode & 07777;

@@ -91,7 +91,7 @@ public:
 
     // Alice's folder back at its name, where the last swap left the link there.
     void putBack() const {
-        struct stat status {};
+        struct stat status = {};
         must(fstatat(m_parent, "game", &status, AT_SYMLINK_NOFOLLOW) == 0, "no game folder");
         if (S_ISLNK(status.st_mode))
             must(swapNames(m_parent) == 0, "cannot swap the folder back");

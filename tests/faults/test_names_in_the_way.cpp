@@ -55,10 +55,11 @@ const std::vector<QByteArray>& newSaves() {
 
 // A row of a table, by its name, where a failure or a list of cases shows it.
 template <class Row>
-requires requires(const Row& row) {
-    row.what;
-}
-void PrintTo(const Row& row, std::ostream* out) {
+concept Named = requires(const Row& row) {
+    { row.what } -> std::convertible_to<const char*>;
+};
+
+template <Named Row> void PrintTo(const Row& row, std::ostream* out) {
     *out << row.what;
 }
 
@@ -99,7 +100,7 @@ std::ostream& operator<<(std::ostream& out, const Lying& lying) {
 }
 
 Lying lyingAt(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(encoded(path).constData(), &status) != 0)
         return {};
     Lying lying{status.st_ino, status.st_mode, status.st_uid, status.st_nlink, {}};

@@ -79,7 +79,7 @@ void writeBytes(const QByteArray& path, const QByteArray& contents) {
 }
 
 ino_t inodeOf(const QByteArray& path) {
-    struct stat status {};
+    struct stat status = {};
     must(::stat(path.constData(), &status) == 0, "no save");
     return status.st_ino;
 }

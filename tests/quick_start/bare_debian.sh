@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The README's quick start on a bare Debian 12: its base system made by debootstrap from this
-# machine's own apt sources, the project copied in, and scripts/run there with no display. As
-# root it must install what it needs, build, and end with the line that the program given here
-# says when there is no display; a user who cannot install must be told in one line the command
-# that installs what is missing. The bare system is kept in the cache, one for each date of the
-# mirror's package lists, and every run starts from a fresh copy of it.
-# Needs root, debootstrap, wget, git and python3. Usage: bare_debian.sh PATH_TO_VORBEL
+# The README's quick start on a bare Debian 12 or 13 (tests/bare_debian/bare_system.sh): the
+# project copied in, and scripts/run there with no display. As root it must install what it needs,
+# build, and end with the line that the program given here says when there is no display; a user
+# who cannot install must be told in one line the command that installs what is missing.
+# Needs root, debootstrap, wget, git and python3. Usage: bare_debian.sh RELEASE PATH_TO_VORBEL
 set -euo pipefail
-reference="$1"
+release="$1"
+reference="$2"
 project="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=tests/bare_debian/bare_system.sh
+source "$project/tests/bare_debian/bare_system.sh"
 
 if (($(id -u) != 0)); then
-    echo "skipped: making and entering a bare Debian 12 (debootstrap, chroot) needs root"
+    echo "skipped: making and entering a bare Debian $release (debootstrap, chroot) needs root"
     exit 77
 fi
 
@@ -31,61 +32,7 @@ if ((status != 1)) || [[ -z "$expected" || "$expected" == *$'\n'* ]]; then
     exit 1
 fi
 
-# The mirror of this machine's apt sources that serves Debian 12, and the date of its lists.
-# shellcheck disable=SC2016 # apt expands the format's fields.
-mirror="$(apt-get indextargets --format '$(TARGET_OF) $(CODENAME) $(RELEASE) $(REPO_URI)' \
-    'Identifier: Packages' | awk '$1 == "deb" && ($2 == "bookworm" || $3 == "bookworm") {
-        print $4; exit }')"
-if [[ -z "$mirror" ]]; then
-    echo "skipped: no apt source of this machine serves Debian 12 (bookworm)"
-    exit 77
-fi
-lists_date="$(wget -qO- "${mirror}dists/bookworm/InRelease" | sed -n 's/^Date: //p')" || true
-if [[ -z "$lists_date" ]]; then
-    echo "cannot read the date of the package lists at $mirror" >&2
-    exit 1
-fi
-bare_name="bookworm-$(date -u -d "$lists_date" +%Y%m%dT%H%M%SZ)"
-
-# One run at a time, as they share the cache: the first that finds no bare system makes it.
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/vorbel/bare-debian-12"
-mkdir -p "$cache"
-exec {lock}>"$cache/lock"
-flock "$lock"
-# What a run that was killed left behind.
-rm -rf --one-file-system "$cache"/run.*
-if [[ ! -d "$cache/$bare_name" ]]; then
-    echo "Making a bare Debian 12 from $mirror ($lists_date)"
-    # --one-file-system: a debootstrap that was killed may have left /proc mounted inside.
-    rm -rf --one-file-system "$cache"/bookworm-*
-    if ! debootstrap --variant=minbase bookworm "$cache/bookworm-partial" "$mirror" \
-        >"$cache/debootstrap.log" 2>&1; then
-        tail -n 20 "$cache/debootstrap.log" >&2
-        exit 1
-    fi
-    mv "$cache/bookworm-partial" "$cache/$bare_name"
-fi
-
-work="$(mktemp -d "$cache/run.XXXXXX")"
-trap 'rm -rf --one-file-system "$work"' EXIT
-root="$work/root"
-cp -a "$cache/$bare_name" "$root"
-# The machine's names and name servers, as an installed system has them.
-cp -L /etc/hosts /etc/resolv.conf "$root/etc/"
-# The project as a fresh clone with this work tree's changes would hold it: no build folders.
-mkdir "$root/srv/vorbel"
-git -C "$project" ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do
-        if [[ -e "$project/$file" ]]; then printf '%s\0' "$file"; fi
-    done | tar -C "$project" --null -T - -cf - | tar -C "$root/srv/vorbel" -xf -
-
-# Runs a command in the copy, as root with nothing but PATH and HOME set (so no display), in a
-# mount and a process namespace of its own, so that its /proc, and the machine's terminals that
-# sudo and apt open, are unmounted when the command ends.
-# shellcheck disable=SC2016 # sh expands the root given.
-enter=(unshare --mount --pid --fork --mount-proc="$root/proc"
-    sh -c 'mount --bind /dev/pts "$1/dev/pts" && exec chroot "$@"' sh
-    "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root)
+bare_system "$release"
 inside() { "${enter[@]}" "$@"; }
 # The users' logins, put before a command inside.
 nobody=(setpriv --reuid=nobody --regid=nogroup --init-groups --reset-env)

@@ -126,8 +126,10 @@ void DirectoryList::focusInEvent(QFocusEvent* event) {
     QTreeView::focusInEvent(event);
     // Qt announces the list once the focus has moved, after its current entry; said again after
     // it, the entry is what a screen reader presents.
-    QMetaObject::invokeMethod(
-        this, [this] { announceCurrent(false); }, Qt::QueuedConnection);
+    const auto announce = [this] {
+        announceCurrent(false);
+    };
+    QMetaObject::invokeMethod(this, announce, Qt::QueuedConnection);
 }
 
 void DirectoryList::focusOutEvent(QFocusEvent* event) {

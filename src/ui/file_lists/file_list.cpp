@@ -76,8 +76,10 @@ void FileList::focusInEvent(QFocusEvent* event) {
     // Qt announces the list once the focus has moved, after the current file: a screen reader then
     // takes the list for what has the focus and says its name alone. Said again after it, the file
     // is what the screen reader presents.
-    QMetaObject::invokeMethod(
-        this, [this] { announceCurrent(false); }, Qt::QueuedConnection);
+    const auto announce = [this] {
+        announceCurrent(false);
+    };
+    QMetaObject::invokeMethod(this, announce, Qt::QueuedConnection);
 }
 
 void FileList::announceCurrent(bool picked) {

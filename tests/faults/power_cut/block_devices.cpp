@@ -115,7 +115,7 @@ void copySparse(const std::string& from, const std::string& to) {
     ::unlink(to.c_str());
     const Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     const Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    struct stat image {};
+    struct stat image = {};
     if (in.get() < 0 || out.get() < 0 || ::fstat(in.get(), &image) != 0 ||
         ::ftruncate(out.get(), image.st_size) != 0)
         throw systemError("cannot copy " + from + " to " + to);

@@ -52,7 +52,7 @@ int getAttributes(const char* path, struct stat* attributes, fuse_file_info*) {
         return 0;
     }
     if (path == DiskPath) {
-        struct stat image {};
+        struct stat image = {};
         if (::fstat(imageFd, &image) != 0)
             return -errno;
         attributes->st_mode = S_IFREG | 0600;

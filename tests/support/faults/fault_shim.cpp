@@ -252,7 +252,7 @@ template <class Call, class... Offset>
 ssize_t readWatched(Call call, int fd, void* bytes, size_t count, Offset... offset) {
     const auto got = call(fd, bytes, count, offset...);
     if (got >= 0 && atEnd.armed() && endsBeforeHook.running() && isWatched(fd)) {
-        struct stat status {};
+        struct stat status = {};
         if (fstat(fd, &status) == 0 && reachedTheEnd(fd, got, status, offset...) &&
             endsBeforeHook.last())
             atEnd.run();

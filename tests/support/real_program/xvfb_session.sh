@@ -6,6 +6,9 @@
 xvfb_workdir="$(mktemp -d)"
 xvfb_pid=
 app_pid=
+# What a run of the program from an environment emptied with `env -i` keeps: the leak checker's
+# suppressions, which the sanitizer build's tests set.
+kept_settings=(${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"})
 
 xvfb_stop() {
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true

@@ -22,7 +22,7 @@ fault() {
 refused() {
     local expected="$1" status=0
     shift
-    env -i "$@" >/dev/null 2>"$said" || status=$?
+    env -i "${kept_settings[@]}" "$@" >/dev/null 2>"$said" || status=$?
     local lines
     lines="$(wc -l <"$said")"
     if ((status != 1)) || ((lines != 1)) || [[ "$(cat "$said")" != "$expected" ]]; then
@@ -80,7 +80,7 @@ refused "$no_plugin" QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$runtime" "$lackin
 refused "$no_plugin" "$lacking/vorbel" -platform wayland
 
 # -platform offscreen, with nothing set: Qt loads the plugin, and the program goes on running.
-env -i "$vorbel" -platform offscreen >/dev/null 2>"$said" &
+env -i "${kept_settings[@]}" "$vorbel" -platform offscreen >/dev/null 2>"$said" &
 offscreen=$!
 loaded() { grep -q 'libqoffscreen\.so' "/proc/$offscreen/maps" 2>/dev/null || ! kill -0 "$offscreen"; }
 wait_until loaded
@@ -93,7 +93,8 @@ kill "$offscreen" 2>/dev/null
 wait "$offscreen" 2>/dev/null
 
 # -display in place of DISPLAY, and -style: the window shows on that server, and Alt+Q ends it.
-env -i XAUTHORITY="$XAUTHORITY" "$vorbel" -display "$DISPLAY" -style windows >/dev/null 2>"$said" &
+env -i "${kept_settings[@]}" XAUTHORITY="$XAUTHORITY" "$vorbel" -display "$DISPLAY" -style windows \
+    >/dev/null 2>"$said" &
 app_pid=$!
 status=0
 if main="$(window_named 'Vorbel v1.09')"; then

@@ -4,6 +4,7 @@
 
 #include "support/fakes/scripted_dialogs.h"
 #include "support/on_screen/offscreen_screens.h"
+#include "support/runs/qt_waits.h"
 #include "ui/file_requester/file_req.h"
 #include "ui/main_window/frm_vorbel.h"
 #include "ui/pictures/picture_drawing.h"
@@ -22,10 +23,12 @@ Q_DECLARE_METATYPE(pictures::Picture)
 
 namespace {
 
-// Two screens side by side, the second at twice the scale of the first.
+// Two screens side by side, the second of twice the pixels of the first, scaled as Qt scales a
+// screen that QT_SCREEN_SCALE_FACTORS names: Qt 6.8's offscreen windows keep a ratio of 1 on a
+// screen whose own ratio is 2, where X and Wayland windows take their screen's.
 constexpr char Screens[] = R"({"screens": [
     {"name": "plain", "x": 0, "y": 0, "width": 1200, "height": 900, "dpr": 1},
-    {"name": "fine", "x": 1200, "y": 0, "width": 1200, "height": 900, "dpr": 2}]})";
+    {"name": "fine", "x": 1200, "y": 0, "width": 2400, "height": 1800, "dpr": 1}]})";
 
 QScreen* screenOfRatio(qreal ratio) {
     for (auto* screen : QGuiApplication::screens())
@@ -78,10 +81,10 @@ private slots:
         QCOMPARE(shown(*client, "Image1"), (Shown{{400, 300}, 1}));
         QCOMPARE(shown(*client, "Image2"), (Shown{{60, 75}, 1}));
         moveTo(window, 2);
-        QTRY_COMPARE(shown(*client, "Image1"), (Shown{{800, 600}, 2}));
+        VORBEL_QTRY_COMPARE(shown(*client, "Image1"), (Shown{{800, 600}, 2}));
         QCOMPARE(shown(*client, "Image2"), (Shown{{120, 150}, 2}));
         moveTo(window, 1);
-        QTRY_COMPARE(shown(*client, "Image1"), (Shown{{400, 300}, 1}));
+        VORBEL_QTRY_COMPARE(shown(*client, "Image1"), (Shown{{400, 300}, 1}));
     }
 
     void requesterPictureFollowsTheScreen() {
@@ -90,9 +93,9 @@ private slots:
         moveTo(window, 2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(shown(window, "Image1"), (Shown{{1008, 720}, 2}));
+        VORBEL_QTRY_COMPARE(shown(window, "Image1"), (Shown{{1008, 720}, 2}));
         moveTo(window, 1);
-        QTRY_COMPARE(shown(window, "Image1"), (Shown{{504, 360}, 1}));
+        VORBEL_QTRY_COMPARE(shown(window, "Image1"), (Shown{{504, 360}, 1}));
     }
 
     // The program's resources hold a file for every picture at every stored scale, and no other.
@@ -138,6 +141,7 @@ int main(int argc, char* argv[]) {
     const auto screens = vorbel::testing::useOffscreenScreens(Screens);
     if (!screens)
         return 1;
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;fine=2");
     QApplication app(argc, argv);
     TestPictures test;
     return QTest::qExec(&test, argc, argv);

@@ -118,9 +118,9 @@ try:
     keys(notice, "Return")
     editor = until("the attribute editor in the tree",
                    lambda: next((child for child in app if child is not None
-                                 and child.name == "Attribute Mods" and child.getRoleName()
-                                 in ("dialog", "frame")), None))
-    check("the attribute editor's role", editor.getRoleName(), "dialog")
+                                 and child.name == "Attribute Mods" and child.getRole()
+                                 in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)), None))
+    check("the attribute editor's role", editor.getRole(), pyatspi.ROLE_DIALOG)
     stats = find(editor, pyatspi.ROLE_LABEL, description="Attributes")
     check("the attributes as heard", stats.name.split("\r\n")[1:3], [" ST =  5", " PE =  6"])
     read_all(editor)

@@ -26,7 +26,7 @@ fault() {
 answers() {
     local status="$1" said="$2" lines="$3" got=0
     shift 3
-    env -i "$vorbel" "$@" >"$out" 2>"$err" || got=$?
+    env -i "${kept_settings[@]}" "$vorbel" "$@" >"$out" 2>"$err" || got=$?
     if ((got != status)) || [[ "$(wc -l <"$err")" != "$lines" ]] ||
         { [[ -z "$said" ]] && [[ -s "$out" ]]; } ||
         { [[ -n "$said" ]] && ! grep -q -- "$said" "$out"; }; then
@@ -69,7 +69,7 @@ refused() {
     for settings in "${environments[@]}"; do
         got=0
         # shellcheck disable=SC2086 # the settings are words of their own
-        env -i $settings "$vorbel" "$@" >"$out" 2>"$err" || got=$?
+        env -i "${kept_settings[@]}" $settings "$vorbel" "$@" >"$out" 2>"$err" || got=$?
         if ((got != 2)) || [[ "$(wc -l <"$err")" != 1 ]] || [[ -s "$out" ]] ||
             ! grep -q '^vorbel: .* See vorbel --help\.$' "$err"; then
             fault "with $* and ${settings:-no display}: status $got, said:" "$(cat "$out")" \
@@ -90,8 +90,8 @@ refused "$save" -display
 quit() { keys_to "$1" alt+q && program_ended; }
 
 # A save named, relative to the working directory as a typed name is, is loaded at start-up.
-(cd "$(dirname "$save")" && exec env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" \
-    HOME="$xvfb_workdir" "$vorbel" save.dat) 2>"$err" &
+(cd "$(dirname "$save")" && exec env -i "${kept_settings[@]}" DISPLAY="$DISPLAY" \
+    XAUTHORITY="$XAUTHORITY" HOME="$xvfb_workdir" "$vorbel" save.dat) 2>"$err" &
 app_pid=$!
 main="$(window_named 'Vorbel v1.09')"
 keys_to "$main" alt+b
@@ -107,7 +107,7 @@ else
 fi
 
 # A path that does not load: the load's message, over the window, and the program goes on.
-env -i DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$xvfb_workdir" \
+env -i "${kept_settings[@]}" DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" HOME="$xvfb_workdir" \
     "$vorbel" "$xvfb_workdir/none/save.dat" 2>"$err" &
 app_pid=$!
 main="$(window_named 'Vorbel v1.09')"

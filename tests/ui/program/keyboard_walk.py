@@ -59,7 +59,7 @@ def press_ok(mark, box_text):
                   for node in walk(box.source)), True)
     if box is None:
         return mark
-    focus_after(f"the focus in the box {box_text!r}", mark, "push button", "OK")
+    focus_after(f"the focus in the box {box_text!r}", mark, pyatspi.ROLE_PUSH_BUTTON, "OK")
     mark = events.mark()
     keys(window("Vorbel"), "Return")
     return mark
@@ -117,14 +117,14 @@ def open_folder(requester, tree, move, name, inside, heard_inside):
           lambda: find(tree, pyatspi.ROLE_TABLE_CELL, name=name))
     mark = events.mark()
     keys(requester, move)
-    focus_after(f"the focus on the folder {name}", mark, "table cell", name)
+    focus_after(f"the focus on the folder {name}", mark, pyatspi.ROLE_TABLE_CELL, name)
     mark = events.mark()
     keys(requester, "Return")
     # The folder, now open, has the focus afresh, and says what is in it.
     opened = events.wait(mark, lambda heard: (heard.kind == FOCUSED and heard.detail == 1
                                               and heard.name.startswith(f"{name}, ")))
     check(f"what is heard of the folder {name} opened", opened and opened.name, heard_inside)
-    told_afresh(f"the folder {name} told afresh", mark, "table cell", heard_inside)
+    told_afresh(f"the folder {name} told afresh", mark, pyatspi.ROLE_TABLE_CELL, heard_inside)
     if inside:
         until(f"the folders in {name}",
               lambda: find(tree, pyatspi.ROLE_TABLE_CELL, name=inside))
@@ -137,7 +137,7 @@ try:
     main = window("Vorbel v1.09")
     frame = top_level(app, "Vorbel v1.09")
     # Nothing gives the first window the focus without a window manager: the user clicks it.
-    start = ("push button", "10mm Pistol to Turbo Plasma Rifle")
+    start = (pyatspi.ROLE_PUSH_BUTTON, "10mm Pistol to Turbo Plasma Rifle")
     mark = events.mark()
     focus_window(main)
     focus_after("the focus in the main window, on its first button", mark, *start)
@@ -146,8 +146,8 @@ try:
     keys(main, "alt+o")
     requester = window("Open File")
     dialog = top_level(app, "Open File")
-    focus_after("the focus in the requester", mark, "text", "File Name")
-    help_on_f1("the requester", "Open File", ("text", "File Name"))
+    focus_after("the focus in the requester", mark, pyatspi.ROLE_TEXT, "File Name")
+    help_on_f1("the requester", "Open File", (pyatspi.ROLE_TEXT, "File Name"))
 
     # Past the file list, the buttons, the directory box and the directory list to the drive
     # list, which shows the home. The next drive is the root: its entry says what the root holds,
@@ -155,24 +155,24 @@ try:
     tree = find(dialog, pyatspi.ROLE_TREE, name="Directories")
     mark = events.mark()
     keys(requester, *["Tab"] * 6)
-    focus_after("the focus on the drive list", mark, "combo box", home)
+    focus_after("the focus on the drive list", mark, pyatspi.ROLE_COMBO_BOX, home)
     mark = events.mark()
     keys(requester, "Down")
     root = events.wait(mark, lambda heard: (heard.kind == FOCUSED and heard.detail == 1
                                             and heard.name.startswith("/, ")))
     check("what is heard of the root picked", (root and root.role, root and " folders: " in
-                                                root.name), ("list item", True))
+                                                root.name), (pyatspi.ROLE_LIST_ITEM, True))
     one_focused("one object focused, once the root is picked", dialog)
     mark = events.mark()
     keys(requester, "Up")
-    told_afresh("what is heard of the home picked again", mark, "list item",
+    told_afresh("what is heard of the home picked again", mark, pyatspi.ROLE_LIST_ITEM,
                 f"{home}, {holdings(home)}")
 
     # Back in the directory list, the folder open there is heard after the list.
     mark = events.mark()
     keys(requester, "shift+Tab")
-    events.wait(mark, focus_moved("tree", "Directories"))
-    focus_after("the folder heard as the directory list takes the focus", mark, "table cell",
+    events.wait(mark, focus_moved(pyatspi.ROLE_TREE, "Directories"))
+    focus_after("the folder heard as the directory list takes the focus", mark, pyatspi.ROLE_TABLE_CELL,
                 f"{os.path.basename(home)}, {holdings(home)}")
     one_focused("one object focused in the directory list", dialog)
     # Its first letter finds the game's folder among the home's.
@@ -187,16 +187,16 @@ try:
     keys(requester, "Tab", "Tab")
     mark = events.mark()
     keys(requester, "Tab")
-    events.wait(mark, focus_moved("list", "Files"))
-    focus_after("the focus entering the file list", mark, "list item", "SAVE.DAT")
+    events.wait(mark, focus_moved(pyatspi.ROLE_LIST, "Files"))
+    focus_after("the focus entering the file list", mark, pyatspi.ROLE_LIST_ITEM, "SAVE.DAT")
     moves = [(heard.role, heard.name) for heard in events.since(mark)
              if heard.kind == FOCUSED and heard.detail == 1]
     check("the list announced before its save", moves[-2:],
-          [("list", "Files"), ("list item", "SAVE.DAT")])
+          [(pyatspi.ROLE_LIST, "Files"), (pyatspi.ROLE_LIST_ITEM, "SAVE.DAT")])
     # Down picks the save of a list of one, which is heard afresh as picked.
     mark = events.mark()
     keys(requester, "Down")
-    told_afresh("the save heard picked", mark, "list item", "SAVE.DAT")
+    told_afresh("the save heard picked", mark, pyatspi.ROLE_LIST_ITEM, "SAVE.DAT")
     picked = find(files, pyatspi.ROLE_LIST_ITEM, name="SAVE.DAT")
     check("the save picked", (picked.getState().contains(pyatspi.STATE_SELECTED),
                               picked.description), (True, "picked"))
@@ -230,11 +230,11 @@ try:
     mark = events.mark()
     keys(main, "alt+c")
     question = window("Name Change")
-    focus_after("the focus on the question's buttons", mark, "push button")
+    focus_after("the focus on the question's buttons", mark, pyatspi.ROLE_PUSH_BUTTON)
     mark = events.mark()
     keys(question, "alt+y")
     changer = window("Name Changer")
-    focus_after("the focus in the name box", mark, "text")
+    focus_after("the focus in the name box", mark, pyatspi.ROLE_TEXT)
     type_text(changer, "Bram")
     mark = events.mark()
     keys(changer, "Return")
@@ -248,16 +248,16 @@ try:
     # editor opens at "Modify ST", and Escape closes it again.
     mark = events.mark()
     keys(main, *["Tab"] * 8)
-    focus_after("the focus on Modify Attributes", mark, "push button", "Modify Attributes")
+    focus_after("the focus on Modify Attributes", mark, pyatspi.ROLE_PUSH_BUTTON, "Modify Attributes")
     mark = events.mark()
     keys(main, "Return")
     mark = press_ok(mark, "This will take a moment.")
-    focus_after("the focus in the attribute editor", mark, "push button", "Modify ST")
-    help_on_f1("the attribute editor", "Attribute Mods", ("push button", "Modify ST"))
+    focus_after("the focus in the attribute editor", mark, pyatspi.ROLE_PUSH_BUTTON, "Modify ST")
+    help_on_f1("the attribute editor", "Attribute Mods", (pyatspi.ROLE_PUSH_BUTTON, "Modify ST"))
     mark = events.mark()
     keys(window("Attribute Mods"), "Escape")
     until("the attribute editor to close", lambda: window_gone("Attribute Mods"))
-    focus_after("the focus back from the editor", mark, "push button", "Modify Attributes")
+    focus_after("the focus back from the editor", mark, pyatspi.ROLE_PUSH_BUTTON, "Modify Attributes")
 
     quit_program(checks, program, main)
 finally:

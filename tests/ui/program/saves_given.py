@@ -111,7 +111,7 @@ try:
     # Active again, the window says what changed in its labels: the path, which did not load.
     failed = f"Vorbel v1.09. Error Loading File {missing}"
     back = events.wait(mark, lambda heard: heard.kind == "window:activate"
-                       and heard.role == "frame")
+                       and heard.role == pyatspi.ROLE_FRAME)
     check("what the main window says after the failed load", back and back.name, failed)
     quit_program(checks, program, main)
 
@@ -127,7 +127,7 @@ try:
     check("the save dropped, loaded", frame.name, loaded(save, "Wanderer"))
     check("boxes shown for the drops", [heard.name for heard in events.since(mark)
                                         if heard.kind == "window:activate"
-                                        and heard.role == "alert"], [])
+                                        and heard.role == pyatspi.ROLE_ALERT], [])
     quit_program(checks, program, main)
 finally:
     kill_left(program)

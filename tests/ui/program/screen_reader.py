@@ -142,11 +142,12 @@ def gone(node):
 
 @dataclass
 class Heard:
-    """One event as it came: what it was, its object, and the object's name and role then."""
+    """One event as it came: what it was, its object, and the object's name and role then. The
+    role is AT-SPI's number (pyatspi.ROLE_*): the names it goes by change between versions."""
     kind: str
     source: object
     name: str
-    role: str
+    role: pyatspi.Role
     detail: int
     data: object
 
@@ -164,7 +165,7 @@ class Events:
     def _hear(self, event):
         # An object can be gone by the time its event is read, as a box that has closed.
         try:
-            name, role = event.source.name, event.source.getRoleName()
+            name, role = event.source.name, event.source.getRole()
         except GLib.Error:
             name, role = None, None
         self.heard.append(Heard(event.type, event.source, name, role, event.detail1,
