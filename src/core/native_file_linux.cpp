@@ -131,6 +131,13 @@ bool isStill(int folder, const QByteArray& name, int fd) {
            fstat(fd, &open) == 0 && identityOf(named).sameFileAs(identityOf(open));
 }
 
+// Whether `name` in `folder` is still the file of `identity`.
+bool isStill(int folder, const QByteArray& name, const FileIdentity& identity) {
+    struct stat named = {};
+    return fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(named).sameFileAs(identity);
+}
+
 } // namespace
 
 void OpenFile::close() {
@@ -332,6 +339,8 @@ struct NewFile::State {
     int fd = -1;
     // Its name in the folder, once it has one.
     QByteArray name;
+    // Which file it is, once it is closed for the rename.
+    std::optional<FileIdentity> closed;
     // The save's old file once the new one took its place, closed only after the folder's flush:
     // the system frees the old file's room when it is closed, which the flush would then have to
     // write as well.
@@ -339,11 +348,13 @@ struct NewFile::State {
     bool replaced = false;
 
     ~State() {
-        if (fd < 0 || replaced)
+        if (replaced)
             return;
-        if (!name.isEmpty() && isStill(folder, name, fd))
+        if (!name.isEmpty() &&
+            (closed ? isStill(folder, name, *closed) : fd >= 0 && isStill(folder, name, fd)))
             unlinkat(folder, name.constData(), 0);
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
 };
 
@@ -535,11 +546,25 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
         reason = QStringLiteral("Another program took away the new save file.");
         return Progress::Failed;
     }
-    if (renameat(state.folder, state.name.constData(), state.folder, nameOf(m_place).constData()) !=
-        0)
+    // Renamed closed and opened again by its new name: some file systems (FAT through FUSE)
+    // lose track of a file renamed while it is open, and read it wrong from then on.
+    state.closed = identityOf(OpenFile(std::exchange(state.fd, -1)));
+    if (!state.closed) {
+        reason = lastReason();
+        return Progress::Failed;
+    }
+    const auto saveName = nameOf(m_place);
+    if (renameat(state.folder, state.name.constData(), state.folder, saveName.constData()) != 0)
         return stopped(reason);
     state.replaced = true;
-    state.old = std::exchange(save, OpenFile(std::exchange(state.fd, -1)));
+    state.old = std::move(save);
+    const int fd = openat(state.folder, saveName.constData(),
+                          O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    save = OpenFile(fd);
+    if (fd < 0 || !isStill(state.folder, saveName, *state.closed)) {
+        reason = QStringLiteral("Another program put a file in the save's place right after it.");
+        return Progress::Unconfirmed;
+    }
     return Progress::Done;
 }
 

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <utility>
@@ -285,10 +286,10 @@ void removeLeftovers(const SavePlace& place, const OpenFile&) {
         return;
     do {
         const auto name = QString::fromWCharArray(found.cFileName);
-        // This program's new files are hidden regular files of its pattern.
+        // This program's new files, and the old saves it set aside for a moment, are regular
+        // files of its pattern.
         constexpr DWORD NotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-        if (isNewFileName(name) && (found.dwFileAttributes & NotAFile) == 0 &&
-            (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0)
+        if (isNewFileName(name) && (found.dwFileAttributes & NotAFile) == 0)
             DeleteFileW(pathIn(place, name).c_str());
     } while (FindNextFileW(listing, &found));
     FindClose(listing);
@@ -297,10 +298,16 @@ void removeLeftovers(const SavePlace& place, const OpenFile&) {
 struct NewFile::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::wstring path;
+    // Whether it is kept by its name alone, its handle closed for the replacement.
+    bool named = false;
+    // The save opened again once the new file took its place, to flush.
+    HANDLE replaced = INVALID_HANDLE_VALUE;
     // The save's times of creation and its attributes, which the new file takes on.
     FILE_BASIC_INFO saveInfo{};
 
     ~State() {
+        if (named)
+            DeleteFileW(path.c_str());
         if (handle == INVALID_HANDLE_VALUE)
             return;
         // Removed through its handle, so that no other file of its name can be removed instead.
@@ -373,6 +380,27 @@ Progress NewFile::flush(QString& reason) {
     return FlushFileBuffers(m_state->handle) ? Progress::Done : stopped(reason);
 }
 
+namespace {
+
+// The class of SetFileInformationByHandle that renames with POSIX semantics, which MinGW's headers
+// name only for later versions of Windows than they are set for.
+constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// Renames the file open as `handle` to `target` with POSIX semantics: the name goes over to it
+// even where another program holds the old file open with leave to delete it.
+bool renameOver(HANDLE handle, const std::wstring& target) {
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* const info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::copy(target.begin(), target.end(), info->FileName);
+    return SetFileInformationByHandle(handle, RenameInfoEx, info,
+                                      static_cast<DWORD>(buffer.size()));
+}
+
+} // namespace
+
 Progress NewFile::replace(OpenFile& save, QString& reason) {
     auto& state = *m_state;
     // The save's creation time and attributes, its hidden mark gone; the times of its last change
@@ -385,28 +413,56 @@ Progress NewFile::replace(OpenFile& save, QString& reason) {
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(state.handle, FileBasicInfo, &basic, sizeof basic))
         return stopped(reason);
-    // The save's own handle keeps every other program from replacing it, this one included. Once
-    // the rename is made or refused, the save is opened again as it was: the new file's own
-    // handle may delete it, which would keep others from reading it.
+    // The save's own handle keeps every other program from replacing it, this one included, and
+    // the system replaces only a file that nobody holds open: both are closed, the new file kept
+    // by its name from here on. Once the replacement is made or refused, the save is opened again
+    // as it was.
     save.close();
+    CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
+    state.named = true;
     const auto savePath = pathIn(m_place, m_place.name);
-    const bool renamed = MoveFileExW(state.path.c_str(), savePath.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    const auto progress = renamed ? Progress::Done : stopped(reason);
-    if (renamed)
-        CloseHandle(std::exchange(state.handle, INVALID_HANDLE_VALUE));
-    else
-        SetFileAttributesW(state.path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    // The system's own replacement keeps what the save is: its owner, its access list, its
+    // streams, its encryption and compression. The old save goes under a name of the new files'
+    // pattern for a moment, so that a failure halfway can put it back.
+    const auto backup = pathIn(m_place, freshNewFileName());
+    bool replaced = ReplaceFileW(savePath.c_str(), state.path.c_str(), backup.c_str(),
+                                 REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                                 nullptr, nullptr);
+    if (replaced) {
+        DeleteFileW(backup.c_str());
+    } else if (GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        // The save went aside, and the new file could not take its name: the save comes back.
+        MoveFileExW(backup.c_str(), savePath.c_str(), MOVEFILE_WRITE_THROUGH);
+        SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    } else {
+        // Another program holds the save open: a rename with POSIX semantics still goes through
+        // where the system has one, and else one that writes through.
+        const HANDLE renaming = CreateFileW(state.path.c_str(), DELETE | SYNCHRONIZE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr);
+        replaced = renaming != INVALID_HANDLE_VALUE && renameOver(renaming, savePath);
+        if (renaming != INVALID_HANDLE_VALUE)
+            CloseHandle(renaming);
+        replaced = replaced || MoveFileExW(state.path.c_str(), savePath.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    const auto progress = replaced ? Progress::Done : stopped(reason);
+    state.named = !replaced;
     bool busy = false;
     QString again;
     if (auto opened = openRegularFile(savePath, busy, again))
         save = std::move(*opened);
+    if (replaced)
+        state.replaced = save.isOpen() ? handleOf(save) : INVALID_HANDLE_VALUE;
     return progress == Progress::WriteInPlace && !save.isOpen() ? Progress::Failed : progress;
 }
 
-// The rename was made with write-through: it is on the storage device once it returned.
-Progress NewFile::flushFolder(QString&) {
-    return Progress::Done;
+// The replacement made the new save's name; flushing the file opened by it writes its entry too.
+Progress NewFile::flushFolder(QString& reason) {
+    if (m_state->replaced == INVALID_HANDLE_VALUE || FlushFileBuffers(m_state->replaced))
+        return Progress::Done;
+    reason = lastReason();
+    return Progress::Unconfirmed;
 }
 
 } // namespace vorbel::native

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace vorbel {
@@ -69,9 +70,11 @@ TEST(NewFile, IsWholeAndFlushedBeforeItHasANameAndTheFolderIsFlushedAfterTheRena
     const auto all = calls.join(QLatin1Char('\n')).toStdString();
 
     // Where the file system makes files without a name, the new file gets one only when it is
-    // whole; elsewhere it is made under a name of its own, which no other file has.
-    const QRegularExpression renameCall(
-        QStringLiteral("^rename (\\.vorbel-[0-9a-f]{16}\\.new) save\\.dat( write-through)?$"));
+    // whole; elsewhere it is made under a name of its own, which no other file has. Windows puts
+    // it in the save's place through the system's own replacement, which keeps what the save is,
+    // or renames it over the save with write-through.
+    const QRegularExpression renameCall(QStringLiteral(
+        "^(?:rename|replace) (\\.vorbel-[0-9a-f]{16}\\.new) save\\.dat( write-through)?$"));
     const auto rename = calls.indexOf(renameCall);
     ASSERT_GE(rename, 0) << all;
     const auto newFile = renameCall.match(calls[rename]).captured(1);
@@ -81,9 +84,13 @@ TEST(NewFile, IsWholeAndFlushedBeforeItHasANameAndTheFolderIsFlushedAfterTheRena
     const auto named = link >= 0 ? link : rename;
     EXPECT_GE(named, 0);
     EXPECT_LT(calls.lastIndexOf(QStringLiteral("fsync ") + made), named) << all;
-    // Windows flushes the rename as it makes it, when asked to write it through.
+    // The rename is flushed after it is made: Linux flushes the folder, Windows the new save
+    // opened by its name, unless it asked for the rename to be written through.
     if (!calls[rename].endsWith(QStringLiteral("write-through"))) {
-        EXPECT_GT(calls.lastIndexOf(QStringLiteral("fsync <folder>")), rename) << all;
+        EXPECT_GT(std::max(calls.lastIndexOf(QStringLiteral("fsync <folder>")),
+                           calls.lastIndexOf(QStringLiteral("fsync save.dat"))),
+                  rename)
+            << all;
     }
     // Every call before it had a name went to the new file: the save itself was never written.
     for (qsizetype i = 0; i < named; ++i)

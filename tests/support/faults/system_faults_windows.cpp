@@ -240,6 +240,7 @@ bool reachedTheEnd(HANDLE handle) {
 
 using FlushCall = BOOL(WINAPI*)(HANDLE);
 using MoveCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+using ReplaceCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID);
 using DeleteCall = BOOL(WINAPI*)(LPCWSTR);
 using AttributesCall = DWORD(WINAPI*)(LPCWSTR);
 using InformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
@@ -255,6 +256,7 @@ ReadCall systemRead = nullptr;
 ResizeCall systemResize = nullptr;
 OpenCall systemOpen = nullptr;
 MoveCall systemMove = nullptr;
+ReplaceCall systemReplace = nullptr;
 DeleteCall systemDelete = nullptr;
 AttributesCall systemAttributes = nullptr;
 InformationCall systemInformation = nullptr;
@@ -343,6 +345,27 @@ BOOL WINAPI countedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return result;
 }
 
+// The system's replacement of the save by another file, the save set aside under `backup`.
+BOOL WINAPI countedReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                           LPVOID exclude, LPVOID reserved) {
+    const auto* const caller = __builtin_return_address(0);
+    checkForm(caller, replaced);
+    checkForm(caller, replacement);
+    if (backup)
+        checkForm(caller, backup);
+    const bool watched = isWatchedName(replaced) || isWatchedName(replacement);
+    const auto fromPath = fullPathOf(replacement);
+    const auto toPath = fullPathOf(replaced);
+    if (watched)
+        writing();
+    const auto result = systemReplace(replaced, replacement, backup, flags, exclude, reserved);
+    if (watched) {
+        note("replace", fromPath, toPath);
+        wrote();
+    }
+    return result;
+}
+
 BOOL WINAPI countedDelete(LPCWSTR path) {
     checkForm(__builtin_return_address(0), path);
     const bool watched = isWatchedName(path);
@@ -400,6 +423,7 @@ void installOnce() {
         systemResize = redirect<ResizeCall>("SetEndOfFile", countedResize);
         systemOpen = redirect<OpenCall>("CreateFileW", watchedOpen);
         systemMove = redirect<MoveCall>("MoveFileExW", countedMove);
+        systemReplace = redirect<ReplaceCall>("ReplaceFileW", countedReplace);
         systemDelete = redirect<DeleteCall>("DeleteFileW", countedDelete);
         systemAttributes = redirect<AttributesCall>("GetFileAttributesW", checkedAttributes);
         systemInformation =
