@@ -47,7 +47,8 @@ Status writeRecords(SaveFile& file, std::span<const FoundRecord> records,
     if (images.size() == 1 || end - begin > JoinedRecordsReach)
         return file.write(images);
     // One run from the first record to the end of the last, with the bytes between them as the
-    // file holds them, so that no moment leaves one record written and another not.
+    // file holds them: where the save is written into itself and no journal can be kept beside
+    // it, no moment between two calls then leaves one record written and another not.
     const auto joined = readBytes(Overlaid(file, images), FilePosition(begin), end - begin);
     if (!joined)
         return joined.error();
