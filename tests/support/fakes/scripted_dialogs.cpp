@@ -23,7 +23,9 @@ void PrintTo(const Box& box, std::ostream* out) {
 }
 
 ScriptedDialogs& ScriptedDialogs::answer(Answer reply) {
-    m_replies.push_back({reply, {}});
+    // Made in place: GCC 14 takes the move of a braced Reply for a read of the optional that the
+    // variant does not hold.
+    m_replies.emplace_back().value = reply;
     return *this;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/runs/qt_waits.h"
 #include "ui/application/application_identity.h"
 #include "ui/main_window/frm_vorbel.h"
 
@@ -31,7 +32,7 @@ void TestApplicationIdentity::iconFollowsTheFirstFrame() {
     vorbel::showIconAfterFirstFrame(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(!window.windowIcon().isNull());
+    VORBEL_QTRY_VERIFY(!window.windowIcon().isNull());
     QVERIFY(!window.windowIcon().availableSizes().isEmpty());
 }
 

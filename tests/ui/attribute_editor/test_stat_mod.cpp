@@ -8,6 +8,7 @@
 #include "support/on_screen/box_answers.h"
 #include "support/on_screen/palettes.h"
 #include "support/runs/qt_test_main.h"
+#include "support/runs/qt_waits.h"
 #include "ui/main_window/frm_vorbel.h"
 
 #include <QAccessible>
@@ -221,7 +222,7 @@ void TestStatMod::loaddataFailureUnloadsUnshown() {
         QCOMPARE(failure, okBox(AttributesNotFound));
     QCOMPARE(counter.shows, 0);
     QCOMPARE(slot.existing(), nullptr);
-    QTRY_VERIFY(window.isNull());
+    VORBEL_QTRY_VERIFY(window.isNull());
     QCOMPARE(testing::openDescriptorCount(), descriptors);
     if (fault == None)
         QCOMPARE(file.contents(), contents);
@@ -311,7 +312,7 @@ void TestStatMod::saveWritesOnlyTheSevenBytes() {
     QCOMPARE(editor.file.contents(), expected.data());
     QVERIFY(!window->isVisible());
     QCOMPARE(editor.slot.existing(), nullptr);
-    QTRY_VERIFY(window.isNull());
+    VORBEL_QTRY_VERIFY(window.isNull());
 }
 
 void TestStatMod::saveWithoutChangesLeavesTheFileAsItWas() {
@@ -359,7 +360,7 @@ void TestStatMod::saveAfterTheMainWindowMovedOnWritesTheEditorsFile() {
     expectedB.number(349, 50'000);
     QCOMPARE(saveB.contents(), expectedB.data());
     QCOMPARE(main.save().CurrentFile, saveB.path());
-    QTRY_VERIFY(editor.isNull());
+    VORBEL_QTRY_VERIFY(editor.isNull());
 }
 
 void TestStatMod::saveFailureKeepsTheWindow() {
@@ -411,7 +412,7 @@ void TestStatMod::closingFromTheFrameUnloadsWithoutWriting() {
     QVERIFY(window->close());
 
     QCOMPARE(editor.slot.existing(), nullptr);
-    QTRY_VERIFY(window.isNull());
+    VORBEL_QTRY_VERIFY(window.isNull());
     QCOMPARE(editor.file.contents(), testing::attributeSave().data());
     QCOMPARE(stats(editor.slot.get())->text(), QStringLiteral("N/A"));
 }
@@ -442,7 +443,7 @@ void TestStatMod::slotCreatesAfreshAfterUnload() {
     auto& second = slot.get();
     QVERIFY(!second.isVisible());
     QCOMPARE(stats(second)->text(), QStringLiteral("N/A"));
-    QTRY_VERIFY(unloaded.isNull());
+    VORBEL_QTRY_VERIFY(unloaded.isNull());
     QCOMPARE(slot.existing(), &second);
 }
 
@@ -470,7 +471,7 @@ void TestStatMod::keysPressButtonsAndCancel() {
     QVERIFY(QTest::qWaitForWindowActive(&editor.window));
     auto* button = editor.window.findChild<QPushButton*>(focus);
     button->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), button);
+    VORBEL_QTRY_COMPARE(QApplication::focusWidget(), button);
     editor.dialogs.type(QStringLiteral(" 9"));
 
     QTest::keySequence(static_cast<QWidget*>(nullptr), keys);
@@ -503,10 +504,10 @@ void TestStatMod::shownAgainTheFocusStartsAtTheFirstButton() {
     LoadedEditor editor;
     QVERIFY(QTest::qWaitForWindowActive(&editor.window));
     auto* first = editor.window.findChild<QPushButton*>(QStringLiteral("Command1"));
-    QTRY_COMPARE(QApplication::focusWidget(), first);
+    VORBEL_QTRY_COMPARE(QApplication::focusWidget(), first);
     auto* luck = editor.window.findChild<QPushButton*>(QStringLiteral("Command7"));
     luck->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), luck);
+    VORBEL_QTRY_COMPARE(QApplication::focusWidget(), luck);
     if (cancelled)
         QTest::keyClick(luck, Qt::Key_Escape);
 
@@ -536,7 +537,7 @@ void TestStatMod::coloursFollowThePalette() {
         scheme.emplace(palette);
 
     // The application tells its windows of a new palette a moment later.
-    QTRY_COMPARE(editor.window.grab().toImage().pixelColor(4, 4), backdrop);
+    VORBEL_QTRY_COMPARE(editor.window.grab().toImage().pixelColor(4, 4), backdrop);
     const auto shown = editor.window.grab().toImage();
     const auto label = stats(editor.window)->geometry();
     QCOMPARE(shown.pixelColor(label.topLeft() + QPoint(2, 2)), palette.color(QPalette::Base));
@@ -571,7 +572,7 @@ void TestStatMod::boxAfterABoxStaysOverTheEditor() {
 
     QCOMPARE(person.owners(), (QStringList{QStringLiteral("FrmVorbel"), QStringLiteral("StatMod"),
                                            QStringLiteral("StatMod")}));
-    QTRY_COMPARE(QApplication::activeWindow(), editor);
+    VORBEL_QTRY_COMPARE(QApplication::activeWindow(), editor);
     QCOMPARE(editor->sheet().AttributeValues[0], Byte{5});
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/on_screen/box_answers.h"
 #include "support/on_screen/offscreen_screens.h"
+#include "support/runs/qt_waits.h"
 #include "ui/dialogs/qt_dialogs.h"
 #include "ui/main_window/main_window_texts.h"
 #include "ui/widgets/painted_text.h"
@@ -200,7 +201,7 @@ void TestQtDialogs::boxesOpenOverTheWorkingWindow() {
     QCOMPARE(person.owners(), QStringList(afterABox ? 2 : 1, over));
     // The focus goes back to the window the user was working in.
     if (editorActive)
-        QTRY_COMPARE(QApplication::activeWindow(), &editor);
+        VORBEL_QTRY_COMPARE(QApplication::activeWindow(), &editor);
 }
 
 void TestQtDialogs::helpBoxKeepsEachLineWhole_data() {

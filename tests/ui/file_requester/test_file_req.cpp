@@ -3,6 +3,7 @@
 #include "support/fakes/scripted_dialogs.h"
 #include "support/fixtures/save_fixture.h"
 #include "support/runs/qt_test_main.h"
+#include "support/runs/qt_waits.h"
 #include "ui/file_lists/file_list.h"
 #include "ui/file_lists/file_system_roots.h"
 #include "ui/file_requester/file_req.h"
@@ -300,7 +301,7 @@ void TestFileReq::listsAsAScreenReaderHearsThem() {
              qPrintable(actions.join(u',')));
 
     auto* files = QAccessible::queryAccessibleInterface(requester.files());
-    QTRY_COMPARE(childNames(files), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(childNames(files), QStringList{QStringLiteral("save.dat")});
     QCOMPARE(files->tableInterface()->columnCount(), 1);
     QCOMPARE(files->tableInterface()->rowCount(), 1);
     requester.openDirectory(QStringLiteral("empty"));
@@ -339,7 +340,7 @@ void TestFileReq::startsAtHome() {
     QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
     QCOMPARE(requester.drives()->currentText(), native(home()));
     QVERIFY(requester.fileName()->text().isEmpty());
-    QTRY_COMPARE(openedDirectoryEntries(requester.directories()).size(), 2);
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(requester.directories()).size(), 2);
     auto entries = openedDirectoryEntries(requester.directories());
     entries.sort();
     QCOMPARE(entries, (QStringList{QStringLiteral(".wine"), QStringLiteral("Games")}));
@@ -461,9 +462,9 @@ void TestFileReq::listsSaveDatInAnyCaseAndHiddenDirectories() {
     Requester requester;
     requester.openDirectory(save.dir());
     QCOMPARE(requester.directory()->text(), native(save.dir()));
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
-    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
-                 QStringList{QStringLiteral(".hidden")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                        QStringList{QStringLiteral(".hidden")});
 }
 
 void TestFileReq::doubleClickOpensAnEntry() {
@@ -478,7 +479,7 @@ void TestFileReq::doubleClickOpensAnEntry() {
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
     QCOMPARE(pathOf(tree->currentIndex()), home() + QStringLiteral("/Games"));
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
 }
 
 // What is made or removed on disk while the requester is open shows in its lists.
@@ -488,16 +489,16 @@ void TestFileReq::listsFollowTheDisk() {
     QVERIFY(QDir(slot).mkdir(QStringLiteral("old")));
     Requester requester;
     requester.openDirectory(QStringLiteral("slot01"));
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
-    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
-                 QStringList{QStringLiteral("old")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("SAVE.DAT")});
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                        QStringList{QStringLiteral("old")});
 
     writeSave(slot + QStringLiteral("/save.dat"));
     QVERIFY(QFile::remove(slot + QStringLiteral("/SAVE.DAT")));
     QVERIFY(QDir(slot).mkdir(QStringLiteral("backup")));
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
-    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
-                 (QStringList{QStringLiteral("backup"), QStringLiteral("old")}));
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                        (QStringList{QStringLiteral("backup"), QStringLiteral("old")}));
 }
 
 // The directories on the way to one opened before are not files of the one above.
@@ -506,10 +507,10 @@ void TestFileReq::fileListShowsNoDirectoryPassedThrough() {
     writeSave(home() + QStringLiteral("/Games/slot01/save.dat"));
     Requester requester;
     requester.openDirectory(QStringLiteral("Games/slot01"));
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
     requester.openEntry(requester.directories()->currentIndex().parent());
     QCOMPARE(requester.directory()->text(), native(home() + QStringLiteral("/Games")));
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
 }
 
 void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
@@ -520,10 +521,10 @@ void TestFileReq::removedDirectoryGivesWayToTheOneAbove() {
     requester.clickFile(QStringLiteral("save.dat"));
 
     QVERIFY(QDir(home() + QStringLiteral("/Games")).removeRecursively());
-    QTRY_COMPARE(requester.directory()->text(), native(home()));
+    VORBEL_QTRY_COMPARE(requester.directory()->text(), native(home()));
     QCOMPARE(pathOf(requester.directories()->currentIndex()), home());
     QCOMPARE(requester.fileList()->directory(), native(home()));
-    QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(requester.directories()), QStringList{});
     // The file picked in the directory that went is no longer selected.
     requester.load();
     QCOMPARE(requester.loadedPath(), QStringLiteral("save.dat"));
@@ -549,7 +550,7 @@ void TestFileReq::fileNameFollowsEveryClickAndKey() {
     capitals.close();
     Requester requester;
     requester.openDirectory(save.dir());
-    QTRY_COMPARE(listed(requester.files()).size(), 2);
+    VORBEL_QTRY_COMPARE(listed(requester.files()).size(), 2);
     const auto names = listed(requester.files());
     QSignalSpy announced(requester.get<vorbel::FileList>("FileList_Load_File"),
                          &vorbel::FileList::fileClicked);
@@ -597,7 +598,7 @@ void TestFileReq::keysPickTheFileOfAListOfOne() {
     Requester requester;
     QVERIFY(QTest::qWaitForWindowActive(&requester.window));
     requester.openDirectory(save.dir());
-    QTRY_COMPARE(listed(requester.files()).size(), 1);
+    VORBEL_QTRY_COMPARE(listed(requester.files()).size(), 1);
     auto* list = requester.files();
     list->setFocus(Qt::TabFocusReason);
     QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("save.dat"));
@@ -640,7 +641,7 @@ void TestFileReq::fileNameCompletesTypedPaths() {
     const auto typed = native(save.dir() + QStringLiteral("/sl"));
     QTest::keyClicks(box, typed);
     auto* offers = box->completer()->popup();
-    QTRY_VERIFY(offers->isVisible());
+    VORBEL_QTRY_VERIFY(offers->isVisible());
     QCOMPARE(namesIn(offers->model(), {}), QStringList{QStringLiteral("slot02")});
     QCOMPARE(box->text(), typed);
 
@@ -671,7 +672,7 @@ void TestFileReq::returnLoadsATypedPathWhileItsOffersAreOpen() {
     box->setFocus();
     QTest::keyClicks(box, native(save.path()));
     auto* offers = box->completer()->popup();
-    QTRY_VERIFY(offers->isVisible());
+    VORBEL_QTRY_VERIFY(offers->isVisible());
     QTest::keyClick(offers, Qt::Key(key));
     QVERIFY(!offers->isVisible());
     QCOMPARE(requester.chosen, QStringList{save.path()});
@@ -729,7 +730,7 @@ void TestFileReq::returnPressesTheFocusedButtonOrLoad() {
     Requester requester;
     QSignalSpy closed(&requester.window, &QDialog::finished);
     requester.openDirectory(save.dir());
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
     if (typePath)
         QTest::keyClicks(requester.fileName(), save.path());
     QVERIFY(QTest::qWaitForWindowActive(&requester.window));
@@ -788,9 +789,9 @@ void TestFileReq::unreadableDriveSaysDriveError() {
     const auto vanished = native(gone->path());
     gone.reset();
     Requester requester;
-    QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
-    QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
-                 QStringList{QStringLiteral("Games")});
+    VORBEL_QTRY_COMPARE(listed(requester.files()), QStringList{QStringLiteral("save.dat")});
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(requester.directories()),
+                        QStringList{QStringLiteral("Games")});
     // A volume that went away after the list was made.
     requester.drives()->addItem(vanished, vanished);
     requester.drives()->setFocus();
@@ -833,8 +834,8 @@ void TestFileReq::onlyAnotherDriveChangesTheDirectory() {
     QCOMPARE(requester.directory()->text(), expected);
     QCOMPARE(pathOf(requester.directories()->currentIndex()), QDir::fromNativeSeparators(expected));
     QCOMPARE(requester.fileList()->directory(), expected);
-    QTRY_COMPARE(listed(requester.files()),
-                 ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
+    VORBEL_QTRY_COMPARE(listed(requester.files()),
+                        ownDrive ? QStringList{QStringLiteral("save.dat")} : QStringList{});
     QCOMPARE(requester.drives()->currentText(), ownDrive ? ownTop : otherTop);
 }
 
@@ -845,7 +846,7 @@ void TestFileReq::directoryTreeDrawsNoFoldingArrows() {
     requester.openDirectory(save.dir() + QStringLiteral("/DATA/SLOT01"));
     QVERIFY(QTest::qWaitForWindowExposed(&requester.window));
     auto* tree = requester.directories();
-    QTRY_COMPARE(openedDirectoryEntries(tree), QStringList{QStringLiteral("inner")});
+    VORBEL_QTRY_COMPARE(openedDirectoryEntries(tree), QStringList{QStringLiteral("inner")});
     const auto picture = tree->viewport()->grab().toImage();
     const auto background = tree->viewport()->palette().color(QPalette::Base).rgb();
 
@@ -909,7 +910,7 @@ void TestFileReq::cancelHandsNothingOver() {
     requester.clickFile(QStringLiteral("save.dat"));
     QVERIFY(QTest::qWaitForWindowActive(&requester.window));
     QTest::keyClick(&requester.window, Qt::Key_C, Qt::AltModifier);
-    QTRY_COMPARE(closed.size(), 1);
+    VORBEL_QTRY_COMPARE(closed.size(), 1);
     QVERIFY(requester.chosen.isEmpty());
     QVERIFY(requester.dialogs.boxes().empty());
 }

@@ -6,6 +6,7 @@
 #include "support/fakes/scripted_dialogs.h"
 #include "support/fixtures/save_fixture.h"
 #include "support/runs/qt_test_main.h"
+#include "support/runs/qt_waits.h"
 #include "ui/file_requester/file_req.h"
 
 #include <QAbstractItemView>
@@ -101,7 +102,7 @@ void TestFileReqWindows::saveInTheRootIsHandedOverWithOneBackslash() {
     save.close();
     {
         Requester requester;
-        QTRY_COMPARE(requester.listedFiles(), QStringList{QStringLiteral("save.dat")});
+        VORBEL_QTRY_COMPARE(requester.listedFiles(), QStringList{QStringLiteral("save.dat")});
         auto* list = requester.files();
         const auto entry = list->model()->index(0, 0, list->rootIndex());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());

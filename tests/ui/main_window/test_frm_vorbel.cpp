@@ -4,6 +4,7 @@
 #include "support/fixtures/save_fixture.h"
 #include "support/on_screen/box_answers.h"
 #include "support/on_screen/palettes.h"
+#include "support/runs/qt_waits.h"
 #include "ui/file_lists/file_system_roots.h"
 #include "ui/main_window/frm_vorbel.h"
 #include "ui/main_window/main_window_texts.h"
@@ -248,7 +249,7 @@ void TestFrmVorbel::accessKeysClick() {
     QSignalSpy clicked(qobject_cast<QPushButton*>(controlOf(window, button)),
                        &QPushButton::clicked);
     QTest::keyClick(&window, key, Qt::AltModifier);
-    QTRY_COMPARE(clicked.size(), 1);
+    VORBEL_QTRY_COMPARE(clicked.size(), 1);
 }
 
 void TestFrmVorbel::keyboardFollowsTheColumns() {
@@ -299,9 +300,9 @@ void TestFrmVorbel::keysRunTheFocusedCommand() {
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     controlOf(window, focus)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), controlOf(window, focus));
+    VORBEL_QTRY_COMPARE(QApplication::focusWidget(), controlOf(window, focus));
     QTest::keySequence(static_cast<QWidget*>(nullptr), keys);
-    QTRY_COMPARE(dialogs.boxes().size(), std::size_t{1});
+    VORBEL_QTRY_COMPARE(dialogs.boxes().size(), std::size_t{1});
     QCOMPARE(dialogs.boxes().front(), okBox(shown));
 }
 
@@ -409,7 +410,7 @@ void TestFrmVorbel::backColourFollowsThePalette() {
         return window.centralWidget()->grab().toImage().pixelColor(where);
     };
     // The application tells its windows of a new palette a moment later.
-    QTRY_COMPARE(shown({320, 310}), backdrop);
+    VORBEL_QTRY_COMPARE(shown({320, 310}), backdrop);
     QCOMPARE(shown({300, 319}), QColor(128, 128, 128));
     const auto* quit = controlOf(window, QStringLiteral("btn_Quit"));
     QCOMPARE(quit->palette().color(QPalette::Button), palette.color(QPalette::Mid));
@@ -431,7 +432,7 @@ void TestFrmVorbel::enlargedWindowShowsTheBackColour() {
     const auto before = places();
 
     window.resize(window.size() + QSize(200, 150));
-    QTRY_COMPARE(window.centralWidget()->size(), QSize(600, 539));
+    VORBEL_QTRY_COMPARE(window.centralWidget()->size(), QSize(600, 539));
 
     const auto shown = window.centralWidget()->grab().toImage();
     for (const QPoint outside : {QPoint(500, 100), QPoint(200, 500), QPoint(599, 538)})
@@ -637,7 +638,8 @@ void TestFrmVorbel::dropLoadsOnlyASave() {
     QCoreApplication::sendEvent(&window, &drop);
     auto* fileLabel = qobject_cast<QLabel*>(controlOf(window, QStringLiteral("Label_FileName")));
     if (taken) {
-        QTRY_COMPARE(fileLabel->text(), QDir::toNativeSeparators(slot.filePath(dropped.first())));
+        VORBEL_QTRY_COMPARE(fileLabel->text(),
+                            QDir::toNativeSeparators(slot.filePath(dropped.first())));
         QCOMPARE(window.save().FileLoaded, 1);
     } else {
         QCoreApplication::processEvents();
@@ -751,7 +753,7 @@ void TestFrmVorbel::focusComesBackToTheMainWindow() {
             click(*editor, "Command8");
         else
             editor->close();
-        QTRY_VERIFY(!editor->isVisible());
+        VORBEL_QTRY_VERIFY(!editor->isVisible());
     } else {
         // The requester from a timer of its own, since it waits inside the load for the person
         // to answer the box.
@@ -768,7 +770,7 @@ void TestFrmVorbel::focusComesBackToTheMainWindow() {
         });
         QTest::mouseClick(controlOf(window, QStringLiteral("btn_Load")), Qt::LeftButton);
     }
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    VORBEL_QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 void TestFrmVorbel::everyWayOutEndsTheProgram_data() {

@@ -4,6 +4,7 @@
 
 #include "support/fakes/scripted_dialogs.h"
 #include "support/on_screen/offscreen_screens.h"
+#include "support/runs/qt_waits.h"
 #include "ui/file_requester/file_req.h"
 #include "ui/main_window/frm_vorbel.h"
 #include "ui/pictures/picture_drawing.h"
@@ -78,10 +79,10 @@ private slots:
         QCOMPARE(shown(*client, "Image1"), (Shown{{400, 300}, 1}));
         QCOMPARE(shown(*client, "Image2"), (Shown{{60, 75}, 1}));
         moveTo(window, 2);
-        QTRY_COMPARE(shown(*client, "Image1"), (Shown{{800, 600}, 2}));
+        VORBEL_QTRY_COMPARE(shown(*client, "Image1"), (Shown{{800, 600}, 2}));
         QCOMPARE(shown(*client, "Image2"), (Shown{{120, 150}, 2}));
         moveTo(window, 1);
-        QTRY_COMPARE(shown(*client, "Image1"), (Shown{{400, 300}, 1}));
+        VORBEL_QTRY_COMPARE(shown(*client, "Image1"), (Shown{{400, 300}, 1}));
     }
 
     void requesterPictureFollowsTheScreen() {
@@ -90,9 +91,9 @@ private slots:
         moveTo(window, 2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(shown(window, "Image1"), (Shown{{1008, 720}, 2}));
+        VORBEL_QTRY_COMPARE(shown(window, "Image1"), (Shown{{1008, 720}, 2}));
         moveTo(window, 1);
-        QTRY_COMPARE(shown(window, "Image1"), (Shown{{504, 360}, 1}));
+        VORBEL_QTRY_COMPARE(shown(window, "Image1"), (Shown{{504, 360}, 1}));
     }
 
     // The program's resources hold a file for every picture at every stored scale, and no other.
