@@ -23,10 +23,12 @@ Q_DECLARE_METATYPE(pictures::Picture)
 
 namespace {
 
-// Two screens side by side, the second at twice the scale of the first.
+// Two screens side by side, the second of twice the pixels of the first, scaled as Qt scales a
+// screen that QT_SCREEN_SCALE_FACTORS names: Qt 6.8's offscreen windows keep a ratio of 1 on a
+// screen whose own ratio is 2, where X and Wayland windows take their screen's.
 constexpr char Screens[] = R"({"screens": [
     {"name": "plain", "x": 0, "y": 0, "width": 1200, "height": 900, "dpr": 1},
-    {"name": "fine", "x": 1200, "y": 0, "width": 1200, "height": 900, "dpr": 2}]})";
+    {"name": "fine", "x": 1200, "y": 0, "width": 2400, "height": 1800, "dpr": 1}]})";
 
 QScreen* screenOfRatio(qreal ratio) {
     for (auto* screen : QGuiApplication::screens())
@@ -139,6 +141,7 @@ int main(int argc, char* argv[]) {
     const auto screens = vorbel::testing::useOffscreenScreens(Screens);
     if (!screens)
         return 1;
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;fine=2");
     QApplication app(argc, argv);
     TestPictures test;
     return QTest::qExec(&test, argc, argv);
