@@ -62,7 +62,8 @@ if [[ -z "$command" ]]; then
     exit 1
 fi
 offline=" (with the network)"
-[[ "$(ls /sys/class/net)" == lo ]] && offline=" (without a network)"
+# This network namespace's own interfaces: lo alone where the run has no network.
+[[ "$(awk 'NR > 2 { print $1 }' /proc/net/dev)" == lo: ]] && offline=" (without a network)"
 (umask 002 && cd "${unpacked[0]}" && env -u XDG_CACHE_HOME HOME="$third/home" bash -c "$command") \
     >"$third.log" 2>&1 || { tail -30 "$third.log" >&2; exit 1; }
 echo "third: built from the sources archive alone$offline: $command"
