@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Sets every time stamp a PE file (.exe, .dll) holds to 0: the file header's, the export
-directory's, the resource directories' and the debug directory's. The linker and every strip
-write the time of the build, or of the day Qt was built, into them; with none, the bytes depend
-on the commit alone.
+directory's, the resource directories' and the debug directory's, and the file's checksum anew,
+which strip computes over the time stamps too. The linker and every strip write the time of the
+build, or of the day Qt was built, into them; with none, the bytes depend on the commit alone.
 
 Usage: pe_time_stamps.py [--check] FILE...
 With --check, changes nothing and names each file that holds a time stamp; exits with 1 if any."""
+import array
 import struct
 import sys
 
@@ -58,6 +59,24 @@ def stamp_offsets(image):
     return offsets
 
 
+def checksum_offset(image):
+    return struct.unpack_from("<I", image, 0x3C)[0] + 24 + 64
+
+
+def checksum(image):
+    """The PE checksum of the file: its 16-bit words but the checksum's own, added with their
+    carries folded back in, plus the file's length."""
+    at = checksum_offset(image)
+    words = array.array("H", bytes(image[:at]) + b"\0\0\0\0" + bytes(image[at + 4:]) +
+                        b"\0" * (len(image) % 2))
+    if sys.byteorder == "big":
+        words.byteswap()
+    total = sum(words)
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return total + len(image)
+
+
 def main():
     check = sys.argv[1:2] == ["--check"]
     stamped = []
@@ -70,6 +89,8 @@ def main():
         elif offsets:
             for at in offsets:
                 image[at:at + 4] = b"\0\0\0\0"
+            if struct.unpack_from("<I", image, checksum_offset(image))[0]:
+                struct.pack_into("<I", image, checksum_offset(image), checksum(image))
             with open(name, "wb") as file:
                 file.write(image)
     for name in stamped:
