@@ -1,0 +1,48 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Run by CPack for the installer once it has put the files to pack in place: the installer packs
+# and its uninstaller removes them in the order of their names, not in the order the build
+# machine's file system lists them, and the uninstall key holds NoModify and NoRepair as the
+# numbers Windows reads and the size of the installed files.
+if(NOT CPACK_GENERATOR STREQUAL "NSIS")
+    return()
+endif()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${CPACK_TEMPORARY_DIRECTORY}
+    ${CPACK_TEMPORARY_DIRECTORY}/*)
+list(SORT files)
+set(install "")
+set(delete "")
+set(folders "")
+set(size 0)
+set(folder_before "-")
+foreach(file IN LISTS files)
+    get_filename_component(folder "${file}" DIRECTORY)
+    string(REPLACE "/" "\\" windows_file "${file}")
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    if(NOT folder STREQUAL folder_before)
+        if(folder STREQUAL "")
+            string(APPEND install "  SetOutPath \"$INSTDIR\"\n")
+        else()
+            string(APPEND install "  SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
+            list(APPEND folders "${windows_folder}")
+        endif()
+        set(folder_before "${folder}")
+    endif()
+    string(APPEND install "  File \"${CPACK_TEMPORARY_DIRECTORY}/${file}\"\n")
+    string(APPEND delete "  Delete \"$INSTDIR\\${windows_file}\"\n")
+    file(SIZE ${CPACK_TEMPORARY_DIRECTORY}/${file} bytes)
+    math(EXPR size "${size} + (${bytes} + 1023) / 1024")
+endforeach()
+string(APPEND install "  SetOutPath \"$INSTDIR\"\n")
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+set(remove_folders "")
+foreach(folder IN LISTS folders)
+    string(APPEND remove_folders "  RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+set(CPACK_NSIS_FULL_INSTALL "${install}")
+set(CPACK_NSIS_DELETE_FILES "${delete}")
+set(CPACK_NSIS_DELETE_DIRECTORIES "${remove_folders}")
+set(key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  WriteRegDWORD SHCTX \"${key}\" \"NoModify\" 1
+  WriteRegDWORD SHCTX \"${key}\" \"NoRepair\" 1
+  WriteRegDWORD SHCTX \"${key}\" \"EstimatedSize\" ${size}")
