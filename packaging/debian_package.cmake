@@ -38,8 +38,4 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugin for Wayland sessions, where it would otherwise need an X server under them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
-# The package's bytes depend on its files alone, not on the file system or the umask they were
-# staged with.
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/installed_size.cmake)
-
 include(CPack)

@@ -1,17 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Prints deb-src entries (deb822) for the apt entries of this machine that serve its own release
 # (awk -v codename=bookworm), from .sources stanzas and from one-line "deb [options] URI SUITE
-# COMPONENT..." lines, so that apt-get source finds the same mirrors as apt-get install. With
-# -v release=trixie, the entries serve that release from the same mirrors: bookworm-security
-# becomes trixie-security.
+# COMPONENT..." lines, so that apt-get source finds the same mirrors as apt-get install.
 function ours(suite) { return suite == codename || index(suite, codename "-") == 1 }
-function renamed(suite) { return release == "" ? suite : release substr(suite, length(codename) + 1) }
-function suites_of(line,   n, word, i, out) {
-    n = split(line, word, /[ \t]+/)
-    out = word[1]
-    for (i = 2; i <= n; i++) if (ours(word[i])) out = out " " renamed(word[i])
-    return out
-}
 FNR == 1 { flush() }
 FILENAME ~ /\.sources$/ {
     # deb822: one stanza per paragraph.
@@ -31,7 +22,7 @@ $1 == "deb" {
     n = split(rest, word, /[ \t]+/)
     first = (word[1] == "") ? 2 : 1
     if (!ours(word[first + 1])) next
-    out = "Types: deb-src\nURIs: " word[first] "\nSuites: " renamed(word[first + 1]) "\nComponents:"
+    out = "Types: deb-src\nURIs: " word[first] "\nSuites: " word[first + 1] "\nComponents:"
     for (i = first + 2; i <= n; i++) out = out " " word[i]
     m = split(options, option, /[ \t]+/)
     for (i = 1; i <= m; i++)
@@ -47,9 +38,7 @@ function flush(   i, types, suites, enabled, out) {
     }
     if (enabled && types ~ /[ \t]deb([ \t]|$)/ && matches(suites)) {
         out = "Types: deb-src"
-        for (i = 1; i <= lines; i++)
-            if (stanza[i] ~ /^Suites:/) out = out "\n" suites_of(stanza[i])
-            else if (stanza[i] !~ /^Types:/) out = out "\n" stanza[i]
+        for (i = 1; i <= lines; i++) if (stanza[i] !~ /^Types:/) out = out "\n" stanza[i]
         print out "\n"
     }
     lines = 0

@@ -5,20 +5,12 @@
 # licence page, a Start-menu entry and an uninstaller.
 install(TARGETS vorbel RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME DESTINATION .)
-# Debian's Qt defines no plugin targets of itself: each plugin's package is read by name. The
-# style is Qt's modern Windows style, which is Windows 11's where the system is 11.
-foreach(plugin Gui:QWindowsIntegrationPlugin:platforms Widgets:QModernWindowsStylePlugin:styles)
-    string(REPLACE ":" ";" plugin ${plugin})
-    list(GET plugin 0 module)
-    list(GET plugin 1 target)
-    list(GET plugin 2 folder)
-    include(${Qt6${module}_DIR}/Qt6${target}Config.cmake)
-    install(IMPORTED_RUNTIME_ARTIFACTS Qt6::${target} LIBRARY DESTINATION ${folder})
-endforeach()
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION styles)
 
-# The compiler's own runtime, which the program and Qt link, and its stack protector's library. Debian ships it with its debugging
+# The compiler's own runtime, which the program and Qt link. Debian ships it with its debugging
 # symbols, which a stripped install leaves out as it does the program's.
-set(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll)
+set(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 foreach(dll IN LISTS runtime)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -35,42 +27,24 @@ install(CODE "
         endforeach()
     endif()")
 
-install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/DejaVuSansCondensed.ttf DESTINATION fonts)
+install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/DejaVuSansCondensed.ttf
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts/LICENSE.txt DESTINATION fonts)
 
 # Windows opens a .txt with a double click; the installer's licence page shows it too. Before
-# Vorbel's licence, it says where the corresponding source and the other licences are. Each
-# paragraph is one line, which the licence page and Notepad wrap to their width.
+# the licence, it says where the corresponding source is.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE VORBEL_GPL)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/LICENSE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.in.txt
+configure_file(${CMAKE_CURRENT_LIST_DIR}/LICENSE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
     @ONLY)
-file(READ ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.in.txt licence)
-string(REGEX REPLACE "([^\n])\n[ \t]*([^\n \t])" "\\1 \\2" licence "${licence}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt "${licence}")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
-
-# The full text of every licence a shipped file is under, and the notices of what was built from
-# Debian's packages: Qt's from the source package it was built from (scripts/windows keeps them
-# beside the built Qt), GCC's and MinGW-w64's runtime from this machine's packages, and the font's.
-set(qt_doc ${QT6_INSTALL_PREFIX}/share/doc/qt6-base)
-file(READ /usr/share/doc/gcc-mingw-w64-base/copyright gcc_notice)
-string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION.*requirements of the license of GCC\\.\n"
-    exception "${gcc_notice}")
-if(NOT exception)
-    message(FATAL_ERROR "No GCC runtime library exception in gcc-mingw-w64-base's copyright")
-endif()
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/licences/GCC-runtime-library-exception.txt "${exception}")
-foreach(licence
-        GPL-3:${PROJECT_SOURCE_DIR}/LICENSE
-        LGPL-3:${qt_doc}/LICENSES/LGPL-3.0-only.txt
-        GCC-runtime-library-exception:${CMAKE_CURRENT_BINARY_DIR}/licences/GCC-runtime-library-exception.txt
-        Qt:${qt_doc}/copyright
-        GCC:/usr/share/doc/gcc-mingw-w64-base/copyright
-        MinGW-w64:/usr/share/doc/mingw-w64-common/copyright
-        DejaVu-fonts:${VORBEL_DESIGN_FONT_LICENCE})
-    string(REPLACE ":" ";" licence ${licence})
-    list(GET licence 0 name)
-    list(GET licence 1 text)
-    install(FILES ${text} DESTINATION licences RENAME ${name}.txt)
+# Debian's notices for what was built from its packages: Qt from qt6-base, the runtime from GCC
+# and MinGW-w64.
+foreach(notice Qt:libqt6core6 GCC:gcc-mingw-w64-base MinGW-w64:mingw-w64-common)
+    string(REPLACE ":" ";" notice ${notice})
+    list(GET notice 0 name)
+    list(GET notice 1 package)
+    configure_file(/usr/share/doc/${package}/copyright
+        ${CMAKE_CURRENT_BINARY_DIR}/licences/${name}.txt COPYONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licences/${name}.txt DESTINATION licences)
 endforeach()
 
 set(CPACK_PACKAGE_NAME Vorbel)
@@ -117,11 +91,8 @@ FunctionEnd]])
 string(CONFIGURE "${CPACK_NSIS_DEFINES}" CPACK_NSIS_DEFINES @ONLY)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-# No program or library packed holds a time stamp, and every file in the zip bears the commit's
-# time, not the build's; the zip's entries and the installer's files come in one order.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/no_time_stamps.cmake
-    ${CMAKE_CURRENT_LIST_DIR}/commit_times.cmake ${CMAKE_CURRENT_LIST_DIR}/sorted_entries.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sorted_zip.cmake)
+# Every file in the zip bears the commit's time, not the build's.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/commit_times.cmake)
 # The values reach CPack as they stand here, backslashes and quotes included.
 set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What a Windows binary declares to Windows, read back from the built file: its manifest, its
-version details, its PE header and its hardening, each against what the program or the
-installer must say.
+version details and its PE header, each against what the program or the installer must say.
 
 Usage: check_windows_binary.py program|installer EXE VERSION
 Prints each mismatch and exits with 1 if there is any."""
@@ -43,13 +42,7 @@ HEADERS = {
 }
 # Where each lies: the offset from the "PE" signature and the struct format.
 HEADER_FIELDS = {"TimeDateStamp": (8, "<I"), "MajorSubsystemVersion": (24 + 48, "<H"),
-                 "MinorSubsystemVersion": (24 + 50, "<H"), "DllCharacteristics": (24 + 70, "<H")}
-# The hardening a program needs: loaded anywhere in the whole 64-bit space, its data never run,
-# and its stack protector's and checked calls' functions from GCC's libssp.
-HARDENING = {"program": {"DllCharacteristics": {"HIGH_ENTROPY_VA": 0x20, "DYNAMIC_BASE": 0x40,
-                                                "NX_COMPAT": 0x100},
-                         "libssp-0.dll": ["__stack_chk_fail", "__stack_chk_guard"]},
-             "installer": {"DllCharacteristics": {}, "libssp-0.dll": []}}
+                 "MinorSubsystemVersion": (24 + 50, "<H")}
 
 
 def resource(exe, kind):
@@ -132,33 +125,15 @@ def header_problems(exe, expected):
     return problems
 
 
-def hardening_problems(exe, expected):
-    problems = []
-    with open(exe, "rb") as file:
-        image = file.read(4096)
-    signature = struct.unpack_from("<I", image, 0x3C)[0]
-    offset, layout = HEADER_FIELDS["DllCharacteristics"]
-    have = struct.unpack_from(layout, image, signature + offset)[0]
-    problems += [f"PE header DllCharacteristics: no {name}"
-                 for name, bit in expected["DllCharacteristics"].items() if not have & bit]
-    if expected["libssp-0.dll"]:
-        dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True,
-                              capture_output=True, text=True).stdout
-        imports = dump.partition("DLL Name: libssp-0.dll")[2].partition("DLL Name:")[0]
-        problems += [f"imports no {function} from libssp-0.dll"
-                     for function in expected["libssp-0.dll"] if function not in imports.split()]
-    return problems
-
-
 def main():
     kind, exe, version = sys.argv[1:]
     problems = (manifest_problems(exe, MANIFESTS[kind]) + version_problems(exe, version) +
-                header_problems(exe, HEADERS[kind]) + hardening_problems(exe, HARDENING[kind]))
+                header_problems(exe, HEADERS[kind]))
     for problem in problems:
         print(f"{exe}: {problem}", file=sys.stderr)
     if problems:
         return 1
-    print(f"{exe}: manifest, version details, PE header and hardening as a Windows {kind} needs them")
+    print(f"{exe}: manifest, version details and PE header as a Windows {kind} needs them")
     return 0
 
 

@@ -42,7 +42,6 @@ for file in "$installed/vorbel.exe" "$installed/Qt6Widgets.dll" \
         exit 1
     fi
 done
-python3 "$here/check_shipped_files.py" "$installed"
 # The snapshot sees what the installer writes: the program's folder and its uninstaller's entry.
 registry >"$xvfb_workdir/installed"
 for key in 'Software\Vorbel developers\Vorbel]' 'CurrentVersion\Uninstall\Vorbel]'; do
@@ -51,24 +50,6 @@ for key in 'Software\Vorbel developers\Vorbel]' 'CurrentVersion\Uninstall\Vorbel
         exit 1
     fi
 done
-# Windows reads NoModify and NoRepair as numbers only, and shows EstimatedSize, in KiB, as the
-# program's size: within a tenth of what the installed files take.
-uninstall_value() {
-    sed -n "s/^.*CurrentVersion\\\\Uninstall\\\\Vorbel\]\t\"$1\"=//p" "$xvfb_workdir/installed"
-}
-for name in NoModify NoRepair; do
-    if [[ "$(uninstall_value "$name")" != dword:00000001 ]]; then
-        echo "the uninstall key's $name is $(uninstall_value "$name"), not dword:00000001" >&2
-        exit 1
-    fi
-done
-estimated="$(uninstall_value EstimatedSize)"
-installed_size="$(du -sk --apparent-size "$installed" | cut -f1)"
-if [[ "$estimated" != dword:* ]] || ((10 * 16#${estimated#dword:} < 9 * installed_size ||
-    10 * 16#${estimated#dword:} > 11 * installed_size)); then
-    echo "the uninstall key's EstimatedSize is $estimated, the installed files take $installed_size KiB" >&2
-    exit 1
-fi
 
 # The uninstaller runs from a copy of itself and returns at once; the copy removes the folder
 # first and the last of its keys after it.

@@ -2,9 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine on a private X server, in a Wine prefix made afresh in
 # the build folder (a test that only Linux can run is not registered there); then the smoke test
-# of the zip's vorbel.exe and the installer's, and the check of the zip's files
-# (check_shipped_files.py); given the repository too, whether three builds of its commit, one
-# from its sources archive alone, make the same bytes (reproducible_build.sh).
+# of the zip's vorbel.exe and the installer's; given the repository too, whether two builds of its
+# commit make the same bytes (reproducible_build.sh).
 # Its last line is "Windows: N passed, N failed". Under CI=true a test that skips fails the run,
 # as in the Linux suites.
 # Usage: run_under_wine.sh BUILD_FOLDER [REPOSITORY]   (build-windows, as scripts/windows leaves it)
@@ -69,10 +68,6 @@ counted() {
 zip=("$folder"/vorbel-*-windows-x64.zip)
 installer=("$folder"/vorbel-*-windows-x64.exe)
 counted bash "$here/smoke_test.sh" "${zip[0]}"
-unpacked="$(mktemp -d)"
-unzip -q "${zip[0]}" -d "$unpacked"
-counted python3 "$here/check_shipped_files.py" "$unpacked"/vorbel-*-windows-x64
-rm -rf "$unpacked"
 counted bash "$here/installer_test.sh" "${installer[0]}"
 if [[ -n "${2:-}" ]]; then
     counted bash "$here/reproducible_build.sh" "$2"

@@ -5,8 +5,8 @@
 #
 # Unpacks the portable zip into an empty folder and starts its vorbel.exe with no library of the
 # build machine's on the way and without the build machine's fonts, as on a Windows machine with
-# nothing installed: the main window must appear, a save on drive Z: is loaded through the file
-# requester by typing its path into its "File Name:" box, and "&Bottle Cap Mod" must write the
+# nothing installed: the main window must appear, a save on drive Z: is
+# loaded through the file requester by typing its path, and "&Bottle Cap Mod" must write the
 # right bytes. The pictures of the main window and of the requester go to $SMOKE_SCREENSHOTS
 # when it names a folder.
 set -euo pipefail
@@ -62,10 +62,6 @@ shoot "$main" windows-main-window.png
 keys_to "$main" alt+o
 requester="$(window_named 'Open File')"
 shoot "$requester" windows-file-requester.png
-# Wine with no window manager leaves a window that only gets the X focus inactive for Windows in
-# Qt's Vista style, the one it uses on Windows 10: keys reach no control. A click activates it,
-# as the user's would, in the middle of the "File Name:" box (twips 120, 240, 2655 by 285).
-xdotool mousemove --window "$requester" 96 25 click 1
 type_to "$requester" "$(winepath -w "$save")"
 keys_to "$requester" alt+l
 wait_until window_gone 'Open File'

@@ -149,9 +149,6 @@ FileReq::FileReq(QWidget* owner, Dialogs& dialogs)
     control<CaptionButton>(this, "Btn_Load")->setDefault(true);
 
     Form_Load();
-    // The name box, first in the keyboard order, has the focus as the requester opens, whichever
-    // control Qt's platform would give it first.
-    m_fileName->setFocus();
 }
 
 void FileReq::Form_Load() {
