@@ -152,21 +152,13 @@ std::optional<QByteArray> JournalFile::read(QString& reason) const {
         return std::nullopt;
     }
     QByteArray bytes(static_cast<qsizetype>(std::min(status.st_size, LargestJournal)), '\0');
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const auto got = ::pread(fd, bytes.data() + filled,
-                                 static_cast<std::size_t>(bytes.size() - filled), filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reason = lastReason();
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
+    const auto filled = readAt(
+        m_state->file, 0,
+        std::span(reinterpret_cast<Byte*>(bytes.data()), static_cast<std::size_t>(bytes.size())),
+        reason);
+    if (!filled)
+        return std::nullopt;
+    bytes.truncate(static_cast<qsizetype>(*filled));
     return bytes;
 }
 
